@@ -1,0 +1,37 @@
+#pragma once
+// Every failure of the reader and the writer is one fixed text. Inside an
+// operation a failed check throws pdf::Error; each operation the run calls
+// catches it at its boundary and hands it back as a Status.
+
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace pdf {
+
+class Error : public std::exception {
+ public:
+  explicit Error(std::string text) : text_(std::move(text)) {}
+  const std::string& text() const noexcept { return text_; }
+  const char* what() const noexcept override { return text_.c_str(); }
+
+ private:
+  std::string text_;
+};
+
+// The result of an operation that can fail: success, or the one error text.
+class Status {
+ public:
+  Status() = default;
+  static Status success() { return Status(); }
+  static Status failure(std::string text) { return Status(std::move(text), false); }
+  bool ok() const noexcept { return ok_; }
+  const std::string& text() const noexcept { return text_; }
+
+ private:
+  Status(std::string text, bool ok) : text_(std::move(text)), ok_(ok) {}
+  std::string text_;
+  bool ok_ = true;
+};
+
+}  // namespace pdf

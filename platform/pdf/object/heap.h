@@ -1,0 +1,58 @@
+#pragma once
+// The arena that owns every PDF object of a run. Reader and writer allocate
+// from it; nothing is freed before the heap goes, so plain pointers stay valid
+// and identity is pointer equality.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pdf/object/object.h"
+
+namespace pdf {
+
+class Heap {
+ public:
+  Heap() = default;
+  Heap(const Heap&) = delete;
+  Heap& operator=(const Heap&) = delete;
+
+  Null* null() { return &nulls_.emplace_back(); }
+  Boolean* boolean(bool v) { return &booleans_.emplace_back(v); }
+  Integer* integer(std::int64_t v) { return &integers_.emplace_back(v); }
+  Real* real(double v) { return &reals_.emplace_back(v); }
+  String* string(std::string_view bytes) { return &strings_.emplace_back(std::string(bytes)); }
+  String* string(std::string&& bytes) { return &strings_.emplace_back(std::move(bytes)); }
+  Name* name(std::string_view bytes) { return &names_.emplace_back(std::string(bytes)); }
+  Name* name(std::string&& bytes) { return &names_.emplace_back(std::move(bytes)); }
+  Array* array() { return &arrays_.emplace_back(); }
+  Array* array(std::vector<Object*> elements) { return &arrays_.emplace_back(std::move(elements)); }
+  Dictionary* dictionary() { return &dictionaries_.emplace_back(); }
+  Reference* reference(std::int64_t number, std::int64_t generation) {
+    return &references_.emplace_back(number, generation);
+  }
+  IndirectObject* indirect(std::int64_t number, std::int64_t generation, Object* body) {
+    return &indirects_.emplace_back(number, generation, body);
+  }
+  Stream* stream(std::int64_t number, std::int64_t generation, Dictionary* dictionary,
+                 std::string_view data) {
+    return &streams_.emplace_back(number, generation, dictionary, data);
+  }
+
+ private:
+  std::deque<Null> nulls_;
+  std::deque<Boolean> booleans_;
+  std::deque<Integer> integers_;
+  std::deque<Real> reals_;
+  std::deque<String> strings_;
+  std::deque<Name> names_;
+  std::deque<Array> arrays_;
+  std::deque<Dictionary> dictionaries_;
+  std::deque<Reference> references_;
+  std::deque<IndirectObject> indirects_;
+  std::deque<Stream> streams_;
+};
+
+}  // namespace pdf

@@ -1,0 +1,181 @@
+#include "platform/pdf/object/object.h"
+
+#include <functional>
+
+#include "platform/pdf/object/error.h"
+
+namespace pdf {
+
+std::string_view kind_word(Kind kind) {
+  switch (kind) {
+    case Kind::null: return "null";
+    case Kind::boolean: return "boolean";
+    case Kind::integer: return "integer";
+    case Kind::real: return "real";
+    case Kind::string: return "string";
+    case Kind::name: return "name";
+    case Kind::array: return "array";
+    case Kind::dictionary: return "dictionary";
+    case Kind::reference: return "reference";
+    case Kind::indirect_object: return "indirect object";
+    case Kind::stream: return "stream";
+  }
+  return "unknown";
+}
+
+namespace {
+
+// Small dictionaries are searched linearly; from this size on they get an index.
+constexpr std::size_t index_threshold = 12;
+constexpr std::uint32_t empty_slot = 0xFFFFFFFFu;
+constexpr std::uint32_t removed_slot = 0xFFFFFFFEu;
+
+std::size_t hash_key(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+}  // namespace
+
+std::int64_t Dictionary::find(std::string_view key) const {
+  if (index_.empty()) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].value != nullptr && entries_[i].key == key) return static_cast<std::int64_t>(i);
+    }
+    return -1;
+  }
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t probe = hash_key(key) & mask;; probe = (probe + 1) & mask) {
+    const std::uint32_t at = index_[probe];
+    if (at == empty_slot) return -1;
+    if (at != removed_slot && entries_[at].key == key) return at;
+  }
+}
+
+Object* Dictionary::get(std::string_view key) const {
+  const std::int64_t at = find(key);
+  return at < 0 ? nullptr : entries_[static_cast<std::size_t>(at)].value;
+}
+
+void Dictionary::index_insert(std::uint32_t position) {
+  const std::size_t mask = index_.size() - 1;
+  std::size_t probe = hash_key(entries_[position].key) & mask;
+  while (index_[probe] != empty_slot && index_[probe] != removed_slot) probe = (probe + 1) & mask;
+  index_[probe] = position;
+}
+
+void Dictionary::rebuild_index() {
+  std::size_t capacity = 32;
+  while (capacity < entries_.size() * 2 + 2) capacity *= 2;
+  index_.assign(capacity, empty_slot);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].value != nullptr) index_insert(static_cast<std::uint32_t>(i));
+  }
+}
+
+void Dictionary::set(std::string_view key, Object* value) {
+  if (value == nullptr) return;
+  const std::int64_t at = find(key);
+  if (at >= 0) {
+    entries_[static_cast<std::size_t>(at)].value = value;
+    return;
+  }
+  entries_.push_back(Entry{std::string(key), value});
+  ++live_;
+  if (!index_.empty()) {
+    // Keep the load (holes from removals included) at most one half.
+    if ((entries_.size() + removed_) * 2 >= index_.size()) {
+      rebuild_index();
+    } else {
+      index_insert(static_cast<std::uint32_t>(entries_.size() - 1));
+    }
+  } else if (live_ >= index_threshold) {
+    rebuild_index();
+  }
+}
+
+void Dictionary::set_slot_value(std::size_t i, Object* value) {
+  if (value != nullptr && i < entries_.size() && entries_[i].value != nullptr) entries_[i].value = value;
+}
+
+void Dictionary::remove(std::string_view key) {
+  const std::int64_t at = find(key);
+  if (at < 0) return;
+  entries_[static_cast<std::size_t>(at)].value = nullptr;
+  --live_;
+  ++removed_;
+  if (!index_.empty()) {
+    const std::size_t mask = index_.size() - 1;
+    std::size_t probe = hash_key(key) & mask;
+    while (index_[probe] != static_cast<std::uint32_t>(at)) probe = (probe + 1) & mask;
+    index_[probe] = removed_slot;
+  }
+  // Holes are dropped once they outnumber the live entries; positions change
+  // only then, which walks that hold slot numbers never trigger (they set, not remove).
+  if (removed_ > 16 && removed_ > live_) compact();
+}
+
+void Dictionary::compact() {
+  std::vector<Entry> kept;
+  kept.reserve(live_);
+  for (auto& e : entries_) {
+    if (e.value != nullptr) kept.push_back(std::move(e));
+  }
+  entries_ = std::move(kept);
+  removed_ = 0;
+  if (!index_.empty()) rebuild_index();
+}
+
+Object* resolve_direct(Object* object) noexcept {
+  for (int unwrapped = 0; unwrapped <= 20; ++unwrapped) {
+    auto* indirect = as<IndirectObject>(object);
+    if (indirect == nullptr) return object;
+    if (unwrapped == 20) return nullptr;
+    object = indirect->body;
+  }
+  return nullptr;
+}
+
+std::vector<double> numbers_strict(const Array& array) {
+  std::vector<double> numbers;
+  numbers.reserve(array.elements.size());
+  for (const Object* e : array.elements) {
+    if (auto* i = as<Integer>(e)) {
+      numbers.push_back(static_cast<double>(i->value));
+    } else if (auto* r = as<Real>(e)) {
+      numbers.push_back(r->value);
+    } else {
+      throw Error("Type error");
+    }
+  }
+  return numbers;
+}
+
+std::vector<std::int64_t> integers_strict(const Array& array) {
+  std::vector<std::int64_t> numbers;
+  numbers.reserve(array.elements.size());
+  for (const Object* e : array.elements) {
+    auto* i = as<Integer>(e);
+    if (i == nullptr) throw Error("Type error");
+    numbers.push_back(i->value);
+  }
+  return numbers;
+}
+
+double number_as_real(const Object* object) {
+  if (auto* i = as<Integer>(object)) return static_cast<double>(i->value);
+  if (auto* r = as<Real>(object)) return r->value;
+  throw Error("Not a number");
+}
+
+std::vector<double> numbers_resolving(const Array& array) {
+  std::vector<double> numbers;
+  numbers.reserve(array.elements.size());
+  for (Object* e : array.elements) {
+    try {
+      numbers.push_back(number_as_real(resolve_direct(e)));
+    } catch (const Error&) {
+      throw Error("Array element not a number");
+    }
+  }
+  return numbers;
+}
+
+}  // namespace pdf
