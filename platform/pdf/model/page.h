@@ -1,0 +1,69 @@
+#pragma once
+// The page handle: what the reader reads from one input page dictionary and
+// the writer puts back into that same dictionary when it adds the page.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/pdf/model/annotation.h"
+#include "platform/pdf/model/resources.h"
+#include "platform/pdf/object/object.h"
+
+namespace pdf::model {
+
+// A date of the form D:YYYYMMDDHHmmSS with an optional offset, fields held as
+// written (no range checks).
+struct Date {
+  std::int64_t year = 0;
+  std::int64_t month = 0;
+  std::int64_t day = 0;
+  std::int64_t hour = 0;
+  std::int64_t minute = 0;
+  std::int64_t second = 0;
+  char offset_sign = '+';  // '+', '-' or 'Z'
+  std::int64_t offset_hours = 0;
+  std::int64_t offset_minutes = 0;
+};
+
+// The four numbers of a box array in the array's order; corners are not
+// normalised.
+struct Rectangle {
+  double llx = 0;
+  double lly = 0;
+  double urx = 0;
+  double ury = 0;
+};
+
+// Page entries held unchanged after Rotate, in the order the writer sets them.
+inline constexpr std::array<std::string_view, 17> kHeldPageKeys = {
+    "Group", "Thumb", "B", "Dur", "Trans", "AA", "Metadata", "PieceInfo", "StructParents",
+    "ID", "PZ", "SeparationInfo", "Tabs", "TemplateInstantiated", "PresSteps", "UserUnit", "VP"};
+
+struct Page {
+  // The input's indirect object holding the page dictionary.
+  IndirectObject* page_object = nullptr;
+  // The input's own page dictionary, shared, keys in input order.
+  Dictionary* page_dictionary = nullptr;
+
+  // Fields in the order the writer puts them back.
+  Object* Parent = nullptr;  // the Parent entry as it was when the page was read
+  std::optional<Date> LastModified;
+  Resources resources;  // own, inherited, or empty: always present
+  std::optional<Rectangle> CropBox;
+  std::optional<Rectangle> MediaBox;
+  std::optional<Rectangle> BleedBox;
+  std::optional<Rectangle> TrimBox;
+  std::optional<Rectangle> ArtBox;
+  Object* BoxColorInfo = nullptr;
+  Object* Contents = nullptr;
+  std::optional<std::int64_t> Rotate;
+  std::array<Object*, kHeldPageKeys.size()> held{};  // parallel to kHeldPageKeys
+  // Absent without an Annots key; present (possibly empty) with one. A record
+  // may stand more than once.
+  std::optional<std::vector<Annotation*>> annotations;
+};
+
+}  // namespace pdf::model
