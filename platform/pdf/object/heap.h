@@ -25,8 +25,10 @@ class Heap {
   Real* real(double v) { return &reals_.emplace_back(v); }
   String* string(std::string_view bytes) { return &strings_.emplace_back(std::string(bytes)); }
   String* string(std::string&& bytes) { return &strings_.emplace_back(std::move(bytes)); }
+  String* string(const char* bytes) { return string(std::string_view(bytes)); }
   Name* name(std::string_view bytes) { return &names_.emplace_back(std::string(bytes)); }
   Name* name(std::string&& bytes) { return &names_.emplace_back(std::move(bytes)); }
+  Name* name(const char* bytes) { return name(std::string_view(bytes)); }
   Array* array() { return &arrays_.emplace_back(); }
   Array* array(std::vector<Object*> elements) { return &arrays_.emplace_back(std::move(elements)); }
   Dictionary* dictionary() { return &dictionaries_.emplace_back(); }

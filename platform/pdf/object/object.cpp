@@ -58,13 +58,17 @@ void Dictionary::index_insert(std::uint32_t position) {
   const std::size_t mask = index_.size() - 1;
   std::size_t probe = hash_key(entries_[position].key) & mask;
   while (index_[probe] != empty_slot && index_[probe] != removed_slot) probe = (probe + 1) & mask;
+  if (index_[probe] == removed_slot) --index_tombstones_;
   index_[probe] = position;
 }
 
 void Dictionary::rebuild_index() {
+  // A load of at most one quarter after a rebuild leaves room for as many
+  // insertions and removals as there are live keys before the next one.
   std::size_t capacity = 32;
-  while (capacity < entries_.size() * 2 + 2) capacity *= 2;
+  while (capacity < live_ * 4 + 4) capacity *= 2;
   index_.assign(capacity, empty_slot);
+  index_tombstones_ = 0;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].value != nullptr) index_insert(static_cast<std::uint32_t>(i));
   }
@@ -80,8 +84,8 @@ void Dictionary::set(std::string_view key, Object* value) {
   entries_.push_back(Entry{std::string(key), value});
   ++live_;
   if (!index_.empty()) {
-    // Keep the load (holes from removals included) at most one half.
-    if ((entries_.size() + removed_) * 2 >= index_.size()) {
+    // Keep the load (tombstones included) at most one half.
+    if ((live_ + index_tombstones_) * 2 >= index_.size()) {
       rebuild_index();
     } else {
       index_insert(static_cast<std::uint32_t>(entries_.size() - 1));
@@ -106,6 +110,7 @@ void Dictionary::remove(std::string_view key) {
     std::size_t probe = hash_key(key) & mask;
     while (index_[probe] != static_cast<std::uint32_t>(at)) probe = (probe + 1) & mask;
     index_[probe] = removed_slot;
+    ++index_tombstones_;
   }
   // Holes are dropped once they outnumber the live entries; positions change
   // only then, which walks that hold slot numbers never trigger (they set, not remove).

@@ -157,8 +157,9 @@ class Dictionary final : public Object {
 
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> index_;  // open addressing over entry positions
+  std::size_t index_tombstones_ = 0;  // index slots of removed keys, until the next rebuild
   std::size_t live_ = 0;
-  std::size_t removed_ = 0;
+  std::size_t removed_ = 0;  // holes in entries_
 };
 
 // "N G R" of the input: a reference that has not been replaced by its object.

@@ -1,0 +1,171 @@
+#include "platform/pdf/object/object.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/pdf/object/error.h"
+#include "platform/pdf/object/heap.h"
+#include "platform/pdf/object/output_form.h"
+
+namespace pdf {
+namespace {
+
+std::vector<std::string> keys_of(const Dictionary& dictionary) {
+  std::vector<std::string> keys;
+  for (const auto& entry : dictionary) keys.push_back(entry.key);
+  return keys;
+}
+
+TEST(DictionaryTest, KeysKeepThePlaceOfTheirFirstSetting) {
+  Heap heap;
+  Dictionary* catalog = heap.dictionary();
+  catalog->set("Type", heap.name("Catalog"));
+  catalog->set("Pages", heap.reference(3, 0));
+  catalog->set("Version", heap.name("1.3"));
+  catalog->set("Pages", heap.reference(9, 0));
+  EXPECT_EQ(output_form(catalog), "<</Type /Catalog/Pages 9 0 R/Version /1.3>>");
+  EXPECT_EQ(catalog->size(), 3u);
+}
+
+TEST(DictionaryTest, RemoveThenSetMovesTheKeyToTheEnd) {
+  Heap heap;
+  Dictionary* d = heap.dictionary();
+  d->set("A", heap.integer(1));
+  d->set("B", heap.integer(2));
+  d->set("C", heap.integer(3));
+  d->remove("A");
+  d->remove("Missing");
+  EXPECT_EQ(keys_of(*d), (std::vector<std::string>{"B", "C"}));
+  EXPECT_EQ(d->get("A"), nullptr);
+  d->set("A", heap.integer(4));
+  EXPECT_EQ(output_form(d), "<</B 2/C 3/A 4>>");
+}
+
+TEST(DictionaryTest, SetIfPresentWithAbsentValueChangesNothing) {
+  Heap heap;
+  Dictionary* d = heap.dictionary();
+  Integer* old_value = heap.integer(1);
+  d->set("Rotate", old_value);
+  d->set_if_present("Rotate", static_cast<Integer*>(nullptr));
+  d->set_if_present("CropBox", static_cast<Array*>(nullptr));
+  EXPECT_EQ(d->get("Rotate"), old_value);
+  EXPECT_EQ(keys_of(*d), (std::vector<std::string>{"Rotate"}));
+  d->set_if_present("CropBox", heap.array());
+  EXPECT_EQ(keys_of(*d), (std::vector<std::string>{"Rotate", "CropBox"}));
+}
+
+TEST(DictionaryTest, NullIsPresentAndKeysCompareByteForByte) {
+  Heap heap;
+  Dictionary* d = heap.dictionary();
+  Null* null = heap.null();
+  d->set("Parent", null);
+  d->set("parent", heap.integer(1));
+  d->set(std::string("A\0B", 3), heap.integer(2));
+  EXPECT_EQ(d->get("Parent"), null);
+  EXPECT_TRUE(d->contains("Parent"));
+  EXPECT_EQ(d->size(), 3u);
+  EXPECT_EQ(d->get("A"), nullptr);
+  EXPECT_NE(d->get(std::string("A\0B", 3)), nullptr);
+}
+
+// Large dictionaries switch to a hash index; interleaved removals and
+// insertions must keep both the mapping and the order right.
+TEST(DictionaryTest, HundredThousandKeysKeepOrderThroughRemovalsAndInsertions) {
+  Heap heap;
+  Dictionary* d = heap.dictionary();
+  constexpr int count = 100000;
+  std::vector<Integer*> values;
+  for (int i = 0; i < count; ++i) {
+    values.push_back(heap.integer(i));
+    d->set("K" + std::to_string(i), values.back());
+  }
+  for (int i = 0; i < count; i += 2) d->remove("K" + std::to_string(i));
+  for (int i = 0; i < count; i += 4) d->set("K" + std::to_string(i), values[static_cast<std::size_t>(i)]);
+  d->set("K1", heap.integer(-1));  // set again: keeps its place
+
+  EXPECT_EQ(d->size(), static_cast<std::size_t>(count / 2 + count / 4));
+  for (int i = 0; i < count; ++i) {
+    Object* found = d->get("K" + std::to_string(i));
+    if (i % 4 == 2) {
+      EXPECT_EQ(found, nullptr) << i;
+    } else if (i == 1) {
+      EXPECT_EQ(as<Integer>(found)->value, -1);
+    } else {
+      EXPECT_EQ(found, values[static_cast<std::size_t>(i)]) << i;
+    }
+  }
+  // Order: the odd keys as first set, then the re-set multiples of four.
+  std::vector<std::string> expected;
+  for (int i = 1; i < count; i += 2) expected.push_back("K" + std::to_string(i));
+  for (int i = 0; i < count; i += 4) expected.push_back("K" + std::to_string(i));
+  EXPECT_EQ(keys_of(*d), expected);
+}
+
+IndirectObject* chain_of(Heap& heap, int depth, Object* innermost) {
+  Object* body = innermost;
+  for (int i = 0; i < depth; ++i) body = heap.indirect(i + 1, 0, body);
+  return static_cast<IndirectObject*>(body);
+}
+
+TEST(ResolveTest, UnwrapsAtMostTwentyIndirectObjects) {
+  Heap heap;
+  Integer* five = heap.integer(5);
+  EXPECT_EQ(resolve_direct(chain_of(heap, 1, five)), five);
+  EXPECT_EQ(resolve_direct(chain_of(heap, 2, five)), five);
+  EXPECT_EQ(resolve_direct(chain_of(heap, 20, five)), five);
+  EXPECT_EQ(resolve_direct(chain_of(heap, 21, five)), nullptr);
+  EXPECT_EQ(resolve_direct(chain_of(heap, 1, nullptr)), nullptr);
+  EXPECT_EQ(resolve_direct(nullptr), nullptr);
+
+  Reference* reference = heap.reference(4, 0);
+  EXPECT_EQ(resolve_direct(reference), reference);  // never looked up here
+  Stream* stream = heap.stream(1, 0, heap.dictionary(), "");
+  EXPECT_EQ(resolve_direct(chain_of(heap, 3, stream)), stream);
+}
+
+std::string error_of(const auto& operation) {
+  try {
+    operation();
+  } catch (const Error& error) {
+    return error.text();
+  }
+  return "no error";
+}
+
+TEST(ArrayConversionTest, StrictConversions) {
+  Heap heap;
+  Array* numbers = heap.array({heap.integer(1), heap.real(2.5)});
+  EXPECT_EQ(numbers_strict(*numbers), (std::vector<double>{1.0, 2.5}));
+  EXPECT_EQ(numbers_strict(*heap.array()), std::vector<double>{});
+  EXPECT_EQ(integers_strict(*heap.array({heap.integer(-3), heap.integer(7)})),
+            (std::vector<std::int64_t>{-3, 7}));
+
+  const std::vector<Object*> not_numbers = {heap.name("A"), heap.reference(1, 0),
+                                            heap.indirect(1, 0, heap.integer(1)), heap.null()};
+  for (Object* bad : not_numbers) {
+    Array* array = heap.array({heap.integer(1), bad});
+    EXPECT_EQ(error_of([&] { numbers_strict(*array); }), "Type error");
+    EXPECT_EQ(error_of([&] { integers_strict(*array); }), "Type error");
+  }
+  EXPECT_EQ(error_of([&] { integers_strict(*numbers); }), "Type error");  // a real is not an integer
+}
+
+TEST(ArrayConversionTest, ResolvingConversion) {
+  Heap heap;
+  Array* array = heap.array({heap.indirect(1, 0, heap.integer(3)), heap.real(0.5), heap.integer(2)});
+  EXPECT_EQ(numbers_resolving(*array), (std::vector<double>{3.0, 0.5, 2.0}));
+
+  const std::vector<Object*> not_numbers = {heap.name("A"), heap.reference(1, 0),
+                                            heap.indirect(1, 0, nullptr), chain_of(heap, 21, heap.integer(1))};
+  for (Object* bad : not_numbers) {
+    Array* with_bad = heap.array({heap.integer(1), bad});
+    EXPECT_EQ(error_of([&] { numbers_resolving(*with_bad); }), "Array element not a number");
+  }
+  EXPECT_EQ(error_of([&] { number_as_real(heap.string("1")); }), "Not a number");
+  EXPECT_EQ(number_as_real(heap.integer(-4)), -4.0);
+}
+
+}  // namespace
+}  // namespace pdf
