@@ -1,0 +1,68 @@
+#pragma once
+// Digests, the RC4 stream cipher and secure random bytes, from OpenSSL libcrypto.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// MD5 (RFC 1321) over pieces fed in turn. finish() gives the 16-byte digest,
+// or an empty string when the library refuses MD5 (a FIPS-only build does).
+class Md5 {
+ public:
+  Md5();
+  ~Md5();
+  Md5(const Md5&) = delete;
+  Md5& operator=(const Md5&) = delete;
+  void update(std::string_view bytes);
+  std::string finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+std::string md5(std::string_view bytes);
+// SHA-256 (FIPS 180-4): the 32-byte digest, or an empty string on a library failure.
+std::string sha256(std::string_view bytes);
+
+// RC4 with a fresh state from its key. A key of 1 to 256 bytes is accepted;
+// any other leaves the cipher unkeyed (keyed() is false, process does nothing).
+class Rc4 {
+ public:
+  explicit Rc4(std::string_view key);
+  ~Rc4();
+  Rc4(const Rc4&) = delete;
+  Rc4& operator=(const Rc4&) = delete;
+  bool keyed() const noexcept { return state_ != nullptr; }
+  // Encrypts (or decrypts: it is the same) size bytes from input into output,
+  // which may be the same buffer; the key stream continues across calls.
+  void process(const char* input, std::size_t size, char* output);
+  std::string process(std::string_view input);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Where unpredictable bytes come from; tests hand in one that fails.
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  // Fills all size bytes, or gives false; the buffer may then be partly changed.
+  virtual bool fill(unsigned char* bytes, std::size_t size) = 0;
+};
+
+// The operating system's secure random bytes, through OpenSSL's generator.
+class SystemRandomSource final : public RandomSource {
+ public:
+  bool fill(unsigned char* bytes, std::size_t size) override;
+};
+
+// Lower-case hexadecimal digits of bytes, high half first.
+std::string hex(std::string_view bytes);
+
+}  // namespace platform
