@@ -4,7 +4,7 @@
 # to standard error, so that a build-and-run command keeps standard output clean.
 set -eu
 packages="cmake g++ clang zlib1g-dev libjpeg62-turbo-dev libssl-dev googletest \
-libgtest-dev libgmock-dev libbenchmark-dev qpdf poppler-utils"
+libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-dev qpdf poppler-utils"
 if [ "${VAROBEL_WITH_PEERS:-0}" = 1 ]; then
   packages="$packages mupdf-tools hyperfine"
 fi

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds and runs every test twice: an optimised build, then a build under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds and runs every test: an optimised build and a build under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of each
+# fuzz target on its seeds, so the targets keep building and the seeds stay clean.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-dependencies.sh
@@ -10,8 +11,9 @@ for variant in release sanitize; do
   if [ "$variant" = release ]; then
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release >&2
   else
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DVAROBEL_SANITIZE=ON >&2
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DVAROBEL_SANITIZE=ON -DVAROBEL_BENCH=OFF >&2
   fi
   cmake --build "$dir" -j "$jobs" >&2
   (cd "$dir" && ctest --output-on-failure -j "$jobs")
 done
+scripts/fuzz.sh smoke
