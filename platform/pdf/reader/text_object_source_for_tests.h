@@ -1,0 +1,82 @@
+#pragma once
+// A test-only object layer: objects given as the text of their bodies, parsed
+// on first lookup, with the object cache semantics of a loaded input (one
+// object per number; a number without object looks up as an uncached null).
+// Lets structure tests state a document as a few lines of PDF syntax.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "platform/pdf/object/error.h"
+#include "platform/pdf/reader/object_source.h"
+#include "platform/pdf/syntax/tokenizer.h"
+#include "platform/pdf/syntax/value_parser.h"
+
+namespace pdf::testing {
+
+class TextObjectSource final : public reader::ObjectSource {
+ public:
+  // `objects`: number -> body text; a body "stream <dictionary>" makes a
+  // stream object with that dictionary and no data. `failing`: numbers whose
+  // lookup throws "lookup failed N".
+  TextObjectSource(Heap& heap, std::map<std::int64_t, std::string> objects, const std::string& trailer)
+      : heap_(heap), bodies_(std::move(objects)), trailer_(as<Dictionary>(parse(trailer))) {}
+
+  // Objects made directly on the heap, for inputs too large to write as text.
+  void add(std::int64_t number, Object* object) { made_[number] = object; }
+  void fail_lookup_of(std::int64_t number) { failing_.emplace(number, true); }
+
+  Heap& heap() override { return heap_; }
+  Dictionary* trailer() override { return trailer_; }
+  Object* lookup(std::int64_t number) override {
+    if (Object* c = cached(number)) return c;
+    if (failing_.contains(number)) throw Error("lookup failed " + std::to_string(number));
+    Object* found = nullptr;
+    if (auto made = made_.find(number); made != made_.end()) {
+      found = made->second;
+    } else if (auto body = bodies_.find(number); body != bodies_.end()) {
+      const std::string& text = body->second;
+      if (text.starts_with("stream ")) {
+        found = heap_.stream(number, 0, as<Dictionary>(parse(text.substr(7))), "");
+      } else {
+        found = heap_.indirect(number, 0, text.empty() ? nullptr : parse(text));
+      }
+    } else {
+      return heap_.null();
+    }
+    cache_[number] = found;
+    return found;
+  }
+  Object* cached(std::int64_t number) override {
+    auto it = cache_.find(number);
+    return it == cache_.end() ? nullptr : it->second;
+  }
+  void remember(std::int64_t number, Object* object) override { cache_[number] = object; }
+  Object* resolve_reference(Object* value) override {
+    const auto* reference = as<Reference>(value);
+    if (reference == nullptr) return value;
+    Object* found = lookup(reference->number);
+    if (auto* indirect = as<IndirectObject>(found)) return indirect->body;
+    return found;
+  }
+
+  Object* parse(const std::string& text) {
+    texts_.push_back(text);
+    syntax::Tokenizer tokens(texts_.back());
+    return syntax::ValueParser(heap_, tokens).read_value();
+  }
+
+ private:
+  Heap& heap_;
+  std::map<std::int64_t, std::string> bodies_;
+  std::deque<std::string> texts_;
+  Dictionary* trailer_;
+  std::unordered_map<std::int64_t, Object*> made_;
+  std::unordered_map<std::int64_t, Object*> cache_;
+  std::unordered_map<std::int64_t, bool> failing_;
+};
+
+}  // namespace pdf::testing
