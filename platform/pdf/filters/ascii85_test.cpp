@@ -36,6 +36,13 @@ TEST(Ascii85, Decodes) {
   for (const Case& c : cases) EXPECT_EQ(decode_ascii85(c.data), c.decoded) << c.data;
 }
 
+TEST(Ascii85, RoundTripsEveryLastGroupLength) {
+  const std::string data = fixtures::sample_text(23) + bytes({0, 0xFF, 0x80});
+  for (std::size_t size = 0; size <= data.size(); ++size) {
+    EXPECT_EQ(decode_ascii85(fixtures::ascii85_encode(data.substr(0, size))), data.substr(0, size)) << size;
+  }
+}
+
 TEST(Ascii85, InvalidCodes) {
   for (std::string data : {"9jqo^v~>", "9jz~>", "9jqo^~", "9jqo^~x>", "9j{~>"}) {
     EXPECT_EQ(fixtures::error_text([&] { decode_ascii85(data); }), "Invalid code encountered") << data;
