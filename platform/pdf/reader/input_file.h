@@ -13,6 +13,7 @@
 
 #include "platform/pdf/object/heap.h"
 #include "platform/pdf/object/object.h"
+#include "platform/pdf/reader/object_reading.h"
 #include "platform/pdf/reader/object_source.h"
 #include "platform/pdf/reader/xref_map.h"
 
@@ -23,7 +24,7 @@ struct PdfVersion {
   int minor = 0;
 };
 
-class InputFile final : public ObjectSource {
+class InputFile final : public ObjectSource, private StreamContext {
  public:
   // Cross-reference loading: finds %%EOF and startxref, reads the newest
   // section, its XRefStm and the Prev chain, checks the map is not empty and
@@ -58,12 +59,18 @@ class InputFile final : public ObjectSource {
   Object* read_object_at(std::int64_t offset);
 
  private:
-  struct ObjectStreamData;
-  InputFile(Heap& heap, std::string_view input);
-  void load_sections();
+  friend class XrefLoader;
+  struct ObjectStreamData {
+    std::string data;
+    std::unordered_map<std::int64_t, std::int64_t> positions;
+  };
+  InputFile(Heap& heap, std::string_view input) : heap_(heap), input_(input) {}
+  Object* resolve(Object* value, bool repairs_allowed);
   Object* lookup_in_object_stream(std::int64_t number, std::int64_t stream_number);
   const ObjectStreamData& open_object_stream(std::int64_t stream_number);
-  std::int64_t resolve_length(Object* length);
+  // StreamContext: Length lookups and the stream length correction.
+  Object* resolve_length(const Reference& length) override;
+  std::int64_t next_object_offset(std::int64_t position) override { return map_.next_object_offset(position); }
 
   Heap& heap_;
   std::string_view input_;
@@ -72,6 +79,7 @@ class InputFile final : public ObjectSource {
   PdfVersion version_;
   bool rebuilt_ = false;
   bool rekeying_ = false;
+  bool loading_ = false;  // lookups while loading the map do not repair it
   int lookup_depth_ = 0;
   std::unordered_map<std::int64_t, Object*> cache_;
   std::unordered_map<std::int64_t, std::unique_ptr<ObjectStreamData>> object_streams_;

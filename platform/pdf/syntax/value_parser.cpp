@@ -1,0 +1,135 @@
+#include "platform/pdf/syntax/value_parser.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/pdf/object/error.h"
+#include "platform/pdf/syntax/byte_class.h"
+#include "platform/pdf/syntax/number_conversion.h"
+
+namespace pdf::syntax {
+
+namespace {
+
+// Keywords, references and numbers are recognised within this many bytes.
+constexpr std::size_t kWindow = 15;
+
+// The byte as the character of the same code, in UTF-8.
+std::string invalid_name_text(char c) {
+  auto code = static_cast<unsigned char>(c);
+  std::string character;
+  if (code < 0x80) {
+    character.push_back(c);
+  } else {
+    character.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    character.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+  return "Invalid name: (" + character + ")";
+}
+
+// A run of + , - . followed by a digit or a point.
+bool begins_number(std::string_view window) {
+  for (char c : window) {
+    if (c == '.' || is_digit(c)) return true;
+    if (!has_class(c, kNumberLead)) return false;
+  }
+  return false;
+}
+
+struct Frame {
+  Object* container;  // an Array or a Dictionary
+  std::string key;    // a dictionary's key whose value is being read
+};
+
+}  // namespace
+
+Object* ValueParser::read_simple_value() {
+  std::string_view data = tokens_.data();
+  std::size_t at = tokens_.position();
+  switch (tokens_.peek()) {
+    case '(': return heap_.string(tokens_.read_literal_string());
+    case '<': return heap_.string(tokens_.read_hex_string());
+    case '/': return heap_.name(tokens_.read_name());
+    default: break;
+  }
+  std::string_view window = data.substr(at, kWindow);
+  if (window.starts_with("null")) {
+    tokens_.advance(4);
+    return heap_.null();
+  }
+  if (window.starts_with("false")) {
+    tokens_.advance(5);
+    return heap_.boolean(false);
+  }
+  if (window.starts_with("true")) {
+    tokens_.advance(4);
+    return heap_.boolean(true);
+  }
+  if (auto reference = match_number_pair(data, at, at + kWindow, "R")) {
+    tokens_.seek(reference->end);
+    return heap_.reference(reference->number, reference->generation);
+  }
+  if (begins_number(window)) {
+    std::string_view bytes = tokens_.scan_number();
+    if (bytes.find_first_of(".e") != std::string_view::npos) return heap_.real(to_real(bytes));
+    return heap_.integer(to_integer(bytes));
+  }
+  throw Error("Object parsing error - unexpected pattern");
+}
+
+Object* ValueParser::read_value() {
+  std::vector<Frame> open;
+  for (;;) {
+    Object* value = nullptr;
+    if (!open.empty()) {
+      Frame& top = open.back();
+      tokens_.skip_white_space_and_comments();
+      if (tokens_.at_end()) throw Error("EOF");
+      if (auto* array = as<Array>(top.container)) {
+        if (tokens_.peek() == ']') {
+          tokens_.advance(1);
+          value = array;
+          open.pop_back();
+        }
+      } else if (tokens_.starts_with(">>")) {
+        tokens_.advance(2);
+        value = top.container;
+        open.pop_back();
+      } else {
+        if (tokens_.peek() != '/') throw Error(invalid_name_text(tokens_.peek()));
+        top.key = tokens_.read_name();
+        // "/Contentsnull/Next": a key run into null, the producer's slip for "/Contents null".
+        if (top.key.size() > 4 && top.key.ends_with("null")) {
+          tokens_.skip_white_space();
+          if (!tokens_.at_end() && tokens_.peek() == '/') {
+            top.key.resize(top.key.size() - 4);
+            as<Dictionary>(top.container)->set(top.key, heap_.null());
+            continue;
+          }
+        }
+      }
+    }
+    if (value == nullptr) {
+      tokens_.skip_white_space_and_comments();
+      if (tokens_.at_end()) throw Error("EOF");
+      bool opens_array = tokens_.peek() == '[';
+      if (opens_array || tokens_.starts_with("<<")) {
+        if (open.size() >= nesting_limit_)
+          throw Error("Arrays and dictionaries nested deeper than " + std::to_string(nesting_limit_) + " levels");
+        tokens_.advance(opens_array ? 1 : 2);
+        open.push_back({opens_array ? static_cast<Object*>(heap_.array()) : heap_.dictionary(), {}});
+        continue;
+      }
+      value = read_simple_value();
+    }
+    if (open.empty()) return value;
+    Frame& top = open.back();
+    if (auto* array = as<Array>(top.container)) {
+      array->elements.push_back(value);
+    } else {
+      as<Dictionary>(top.container)->set(top.key, value);
+    }
+  }
+}
+
+}  // namespace pdf::syntax
