@@ -1,0 +1,225 @@
+#!/bin/bash
+# Times varobel against qpdf and mutool doing the same job (lock a PDF with
+# RC4-128, empty user password, no rights granted) and against a floor that only
+# reads standard input, runs RC4 over it once and writes it out, on large
+# generated inputs. Prints, per input, each one's median wall time and peak
+# memory, varobel's ratios and whether its targets are met:
+#   time:   at most half the faster peer's, or 1.2 times the floor's, whichever is larger;
+#   memory: at most the input size plus a quarter plus 64 MB, and on the
+#           50,000-page inputs below mutool's.
+#
+#   bench/compare.sh            (as root, installs qpdf, mutool, hyperfine, time if missing)
+#
+# Environment: VAROBEL_BENCH_RUNS (timed runs per command, default 5),
+# VAROBEL_BENCH_TIMEOUT (seconds one run may take, default 600).
+# Inputs are cached in build/bench-inputs/ and made again only when missing or
+# older than their generator. Exit status: 0 when varobel meets every target,
+# 1 when it misses one or fails, 2 when the bench itself cannot run.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+runs="${VAROBEL_BENCH_RUNS:-5}"
+run_timeout="${VAROBEL_BENCH_TIMEOUT:-600}"
+inputs="$root/build/bench-inputs"
+work="$root/build/bench-compare"
+generator="$root/bench/generate/make_input.py"
+# A fixed placeholder for the peers' commands, used for benchmarking only.
+# varobel makes its own owner password and never shows it.
+peer_owner="bench-owner"
+
+say() { echo "$*" >&2; }
+die() { say "compare.sh: $*"; exit 2; }
+
+# --- tools -------------------------------------------------------------------
+VAROBEL_WITH_PEERS=1 "$root/scripts/install-dependencies.sh" || die "missing dependencies"
+for tool in /usr/bin/time:time python3:python3; do
+  if ! command -v "${tool%%:*}" > /dev/null; then
+    [ "$(id -u)" = 0 ] || die "missing ${tool%%:*} (Debian package ${tool##*:}); run as root to install it"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${tool##*:}" >&2
+  fi
+done
+for tool in qpdf mutool hyperfine g++ cmake timeout; do
+  command -v "$tool" > /dev/null || die "missing $tool"
+done
+mkdir -p "$inputs" "$work"
+
+varobel="$root/build/release/varobel"
+say "building varobel (log: $work/build.log)"
+if ! { cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release &&
+       cmake --build "$root/build/release" --target varobel -j "$(nproc 2> /dev/null || echo 2)"; } \
+     > "$work/build.log" 2>&1; then
+  say "varobel does not build; the peers are timed without it (see $work/build.log)"
+  varobel=""
+fi
+
+floor="$work/rc4_floor"
+if [ ! -x "$floor" ] || [ "$root/bench/floor/rc4_floor.cpp" -nt "$floor" ]; then
+  g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic "$root/bench/floor/rc4_floor.cpp" -lcrypto -o "$floor" ||
+    die "the floor does not build"
+fi
+
+# --- inputs ------------------------------------------------------------------
+# name, generator arguments
+input_specs=(
+  "text-2000-objstm:text 2000 --object-streams"
+  "images-256:images 256"
+  "small-50000-classic:small 50000"
+  "small-50000-objstm:small 50000 --object-streams"
+)
+for spec in "${input_specs[@]}"; do
+  name="${spec%%:*}"
+  file="$inputs/$name.pdf"
+  if [ ! -s "$file" ] || [ "$generator" -nt "$file" ] || [ "$root/bench/generate/pdf_file.py" -nt "$file" ]; then
+    say "generating $name"
+    # shellcheck disable=SC2086
+    PYTHONDONTWRITEBYTECODE=1 python3 "$generator" ${spec#*:} "$file"
+    status=0
+    qpdf --check "$file" > "$work/check.txt" 2>&1 || status=$?
+    if [ "$status" != 0 ]; then
+      rm -f "$file"
+      cat "$work/check.txt" >&2
+      die "generated $name does not pass qpdf --check (status $status)"
+    fi
+  fi
+done
+
+# --- runs --------------------------------------------------------------------
+command_for() {  # tool input output -> one shell command line
+  case "$1" in
+    varobel) printf '%q < %q > %q' "$varobel" "$2" "$3" ;;
+    qpdf) printf 'qpdf --allow-weak-crypto --encrypt "" %q 128 --print=none --modify=none --extract=n --annotate=n --form=n --assemble=n --accessibility=n --modify-other=n --use-aes=n -- %q %q' \
+            "$peer_owner" "$2" "$3" ;;
+    mutool) printf 'mutool clean -E rc4-128 -O %q -P -3904 %q %q' "$peer_owner" "$2" "$3" ;;
+    floor) printf '%q < %q > %q' "$floor" "$2" "$3" ;;
+  esac
+}
+
+# Checks a locked copy: qpdf reads it cleanly with the empty user password,
+# it is RC4 with a 128-bit key, revision 3, no rights, and has every page.
+check_locked() {  # output pages -> "ok" or what is wrong
+  local out="$1" pages="$2" status=0 found
+  qpdf --check "$out" > "$work/check.txt" 2>&1 || status=$?
+  [ "$status" = 0 ] || { echo "qpdf --check status $status"; return; }
+  found="$(qpdf --show-npages "$out" 2> /dev/null || echo "?")"
+  [ "$found" = "$pages" ] || { echo "$found of $pages pages"; return; }
+  qpdf --json --json-key=encrypt "$out" 2> /dev/null | python3 -c '
+import json, sys
+e = json.load(sys.stdin)["encrypt"]
+p = e["parameters"]
+wrong = [k for k, v in (("encrypted", e["encrypted"]), ("empty user password", e["userpasswordmatched"]),
+         ("R 3", p["R"] == 3), ("V 2", p["V"] == 2), ("128 bits", p["bits"] == 128),
+         ("RC4", p["method"] == "RC4"), ("P -3904", p["P"] == -3904)) if not v]
+print("ok" if not wrong else "not " + ", ".join(wrong))' 2> /dev/null || echo "no encryption dictionary"
+}
+
+results="$work/results.tsv"
+: > "$results"
+tools=(varobel qpdf mutool floor)
+for spec in "${input_specs[@]}"; do
+  name="${spec%%:*}"
+  in="$inputs/$name.pdf"
+  size=$(stat -c %s "$in")
+  pages=$(qpdf --show-npages "$in")
+  say "timing $name ($((size / 1048576)) MiB, $pages pages)"
+  for tool in "${tools[@]}"; do
+    if [ "$tool" = varobel ] && [ -z "$varobel" ]; then
+      printf '%s\t%s\t%s\t%s\tnot built\t\t\n' "$name" "$size" "$pages" "$tool" >> "$results"
+      continue
+    fi
+    out="$work/out-$tool.pdf"
+    rm -f "$out"
+    cmd="$(command_for "$tool" "$in" "$out")"
+    # One run under GNU time for peak memory (max RSS) and the exit status.
+    status=0
+    timeout "$run_timeout" /usr/bin/time -f %M -o "$work/rss.txt" bash -c "exec $cmd" 2> "$work/stderr-$tool.txt" ||
+      status=$?
+    rss_kb=$(tail -n 1 "$work/rss.txt" 2> /dev/null || echo "")
+    case "$tool:$status" in
+      floor:0) verdict="ok" ;;
+      *:0 | qpdf:3) verdict="$(check_locked "$out" "$pages")" ;;   # qpdf's 3: done, with warnings
+      *:124) verdict="timed out after ${run_timeout}s" ;;
+      *) verdict="exit status $status" ;;
+    esac
+    if [ "$verdict" != ok ] && [ "$tool" = varobel ]; then
+      head -n 3 "$work/stderr-$tool.txt" | sed "s/^/  varobel stderr: /" >&2
+    fi
+    median=""
+    case "$status" in
+      0 | 3)
+        hyperfine --shell=bash --runs "$runs" --warmup 1 --ignore-failure --style none --export-json "$work/time.json" \
+          "$cmd" > /dev/null 2>&1 &&
+          median=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' \
+            "$work/time.json")
+        ;;
+    esac
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$size" "$pages" "$tool" "$verdict" "$median" "$rss_kb" >> "$results"
+  done
+  rm -f "$work"/out-*.pdf
+done
+
+# --- report ------------------------------------------------------------------
+python3 - "$results" "$runs" << 'EOF'
+import sys
+from collections import OrderedDict
+
+MIB = 2**20
+rows = OrderedDict()
+for line in open(sys.argv[1]):
+    name, size, pages, tool, verdict, median, rss = line.rstrip("\n").split("\t")
+    rows.setdefault(name, {"size": int(size), "pages": int(pages), "tools": {}})
+    rows[name]["tools"][tool] = {
+        "verdict": verdict,
+        "time": float(median) if median else None,
+        "rss": int(rss) * 1024 if rss else None,
+    }
+
+def secs(t):
+    return "-" if t is None else f"{t:8.3f} s"
+
+def mebibytes(b):
+    return "-" if b is None else f"{b / MIB:8.1f} MiB"
+
+all_met = True
+print(f"median wall time of {sys.argv[2]} runs (hyperfine), peak memory = max RSS (GNU time)")
+for name, row in rows.items():
+    tools = row["tools"]
+    print(f"\n{name}: {row['size'] / MIB:.1f} MiB, {row['pages']} pages")
+    print(f"  {'':8} {'wall':>10} {'peak memory':>13}  output")
+    for tool, r in tools.items():
+        print(f"  {tool:8} {secs(r['time']):>10} {mebibytes(r['rss']):>13}  {r['verdict']}")
+    v = tools.get("varobel", {})
+    floor = tools.get("floor", {}).get("time")
+    peers = [(tools[p]["time"], p) for p in ("qpdf", "mutool")
+             if p in tools and tools[p]["time"] is not None and tools[p]["verdict"] == "ok"]
+    if v.get("time") is None or v.get("verdict") != "ok":
+        print(f"  varobel: no result ({v.get('verdict', 'not run')}); targets not met")
+        all_met = False
+        continue
+    t, rss = v["time"], v["rss"]
+    parts = []
+    limits = []
+    if peers:
+        best, best_name = min(peers)
+        parts.append(f"{t / best:.2f}x the faster peer ({best_name})")
+        limits.append(best / 2)
+    if floor:
+        parts.append(f"{t / floor:.2f}x the floor")
+        limits.append(1.2 * floor)
+    print("  varobel: " + ", ".join(parts))
+    if limits:
+        limit = max(limits)
+        met = t <= limit
+        all_met &= met
+        print(f"  time target   (<= {limit:.3f} s): {'met' if met else 'NOT MET'}")
+    limit = row["size"] * 1.25 + 64 * MIB
+    met = rss is not None and rss <= limit
+    all_met &= met
+    print(f"  memory target (<= {limit / MIB:.1f} MiB): {'met' if met else 'NOT MET'}")
+    mutool_rss = tools.get("mutool", {}).get("rss")
+    if row["pages"] >= 50000 and mutool_rss is not None:
+        met = rss is not None and rss < mutool_rss
+        all_met &= met
+        print(f"  memory below mutool's ({mutool_rss / MIB:.1f} MiB): {'met' if met else 'NOT MET'}")
+print("\nall targets met" if all_met else "\nsome targets NOT met")
+sys.exit(0 if all_met else 1)
+EOF

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Generates a large, valid PDF for timing the filter, the same bytes for the
+same arguments (fixed seed, no dates).
+
+  make_input.py text   PAGES OUT [--object-streams]  pages of compressed text, two links each
+  make_input.py images PAGES OUT [--object-streams]  a 512x512 RGB image on each page (768 KiB)
+  make_input.py small  PAGES OUT [--object-streams]  a one-line page: many objects, little data
+
+The file is written beside OUT and renamed into place, so an interrupted run
+never leaves a partial file that looks finished."""
+
+import argparse
+import os
+import random
+import zlib
+
+from pdf_file import PdfFile
+
+SEED = 20261214
+# Kids per intermediate page-tree node: deep enough that attributes are inherited
+# through a few levels, as in files from real writers.
+TREE_FANOUT = 16
+IMAGE_SIDE = 512
+
+
+def pdf_string(text):
+    return "(" + text.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)") + ")"
+
+
+class Document:
+    def __init__(self, rng):
+        self.pdf = PdfFile()
+        self.rng = rng
+        self.catalog = self.pdf.reserve()
+        self.tree_root = self.pdf.reserve()
+        self.pages = []          # (page number, page object without /Parent)
+        self.font_regular = self.pdf.add_object(
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
+        self.font_serif = self.pdf.add_object(
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>")
+
+    def add_page(self, entries):
+        number = self.pdf.reserve()
+        self.pages.append((number, entries))
+
+    def finish(self, out, object_streams):
+        parents = self._build_tree()
+        for number, entries in self.pages:
+            self.pdf.set_object(number, "<< /Type /Page /Parent %d 0 R %s >>" % (parents[number], entries))
+        self.pdf.set_object(self.catalog, "<< /Type /Catalog /Pages %d 0 R >>" % self.tree_root)
+        info = self.pdf.add_object(
+            "<< /Title (Generated benchmark input) /Producer (varobel bench generator) >>")
+        file_id = self.rng.randbytes(16).hex().encode()
+        self.pdf.write(out, self.catalog, info, file_id, object_streams)
+
+    def _build_tree(self):
+        """Builds a balanced page tree; returns the parent of every page and node."""
+        parents = {}
+        inner = []                                           # (node, leaf count, kids)
+        level = [(number, 1) for number, _ in self.pages]   # (node, leaf count)
+        while len(level) > TREE_FANOUT:
+            next_level = []
+            for i in range(0, len(level), TREE_FANOUT):
+                group = level[i:i + TREE_FANOUT]
+                node = self.pdf.reserve()
+                for child, _ in group:
+                    parents[child] = node
+                count = sum(leaves for _, leaves in group)
+                inner.append((node, count, group))
+                next_level.append((node, count))
+            level = next_level
+        for child, _ in level:
+            parents[child] = self.tree_root
+        for node, count, group in inner:
+            self.pdf.set_object(node, "<< /Type /Pages /Parent %d 0 R /Kids [%s] /Count %d >>"
+                                % (parents[node], kid_list(group), count))
+        # MediaBox is inherited from the root by every page, none has its own.
+        self.pdf.set_object(self.tree_root, "<< /Type /Pages /Kids [%s] /Count %d /MediaBox [0 0 612 792] >>"
+                            % (kid_list(level), len(self.pages)))
+        return parents
+
+
+def kid_list(group):
+    return " ".join("%d 0 R" % child for child, _ in group)
+
+
+def words(rng, count):
+    syllables = ["ka", "lo", "mi", "ter", "on", "va", "ri", "sel", "dum", "pa", "qua", "ne", "bro", "st"]
+    return " ".join("".join(rng.choice(syllables) for _ in range(rng.randint(1, 4))) for _ in range(count))
+
+
+def make_text(doc, pages):
+    for page in range(pages):
+        lines = ["BT /F1 10 Tf 12 TL 72 740 Td"]
+        lines.append("/F2 14 Tf %s Tj T* /F1 10 Tf" % pdf_string("Section %d" % (page + 1)))
+        for _ in range(52):
+            lines.append("%s Tj T*" % pdf_string(words(doc.rng, 11)))
+        lines.append("ET")
+        data = zlib.compress("\n".join(lines).encode("latin-1"), 6)
+        contents = doc.pdf.add_stream("<< /Filter /FlateDecode", data)
+        annots = []
+        for link in range(2):
+            y = 100 + 300 * link
+            annots.append(doc.pdf.add_object(
+                "<< /Type /Annot /Subtype /Link /Rect [72 %d 300 %d] /Border [0 0 0]"
+                " /A << /S /URI /URI (http://example.org/doc/%d/%d) >> >>" % (y, y + 12, page, link)))
+        rotate = " /Rotate 90" if page % 50 == 49 else ""
+        doc.add_page("/Resources << /Font << /F1 %d 0 R /F2 %d 0 R >> /ProcSet [/PDF /Text] >>"
+                     " /Contents %d 0 R /Annots [%s]%s"
+                     % (doc.font_regular, doc.font_serif, contents,
+                        " ".join("%d 0 R" % a for a in annots), rotate))
+
+
+def make_images(doc, pages):
+    size = IMAGE_SIDE * IMAGE_SIDE * 3
+    for page in range(pages):
+        pixels = doc.rng.randbytes(size)
+        # Half the images are Flate streams of incompressible data, half raw samples.
+        if page % 2 == 0:
+            image = doc.pdf.add_stream(
+                "<< /Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceRGB"
+                " /BitsPerComponent 8 /Filter /FlateDecode" % (IMAGE_SIDE, IMAGE_SIDE),
+                zlib.compress(pixels, 1))
+        else:
+            image = doc.pdf.add_stream(
+                "<< /Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceRGB"
+                " /BitsPerComponent 8" % (IMAGE_SIDE, IMAGE_SIDE), pixels)
+        content = ("q 540 0 0 540 36 200 cm /Im0 Do Q\nBT /F1 12 Tf 36 160 Td %s Tj ET"
+                   % pdf_string("Plate %d" % (page + 1))).encode("latin-1")
+        contents = doc.pdf.add_stream("<< ", content)
+        doc.add_page("/Resources << /XObject << /Im0 %d 0 R >> /Font << /F1 %d 0 R >>"
+                     " /ProcSet [/PDF /Text /ImageC] >> /Contents %d 0 R"
+                     % (image, doc.font_regular, contents))
+
+
+def make_small(doc, pages):
+    for page in range(pages):
+        content = ("BT /F1 24 Tf 72 700 Td %s Tj ET" % pdf_string("Page %d" % (page + 1))).encode("latin-1")
+        contents = doc.pdf.add_stream("<< ", content)
+        doc.add_page("/Resources << /Font << /F1 %d 0 R >> >> /Contents %d 0 R"
+                     % (doc.font_regular, contents))
+
+
+KINDS = {"text": make_text, "images": make_images, "small": make_small}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("kind", choices=sorted(KINDS))
+    parser.add_argument("pages", type=int)
+    parser.add_argument("out")
+    parser.add_argument("--object-streams", action="store_true",
+                        help="pack objects into object streams with a cross-reference stream")
+    args = parser.parse_args()
+    doc = Document(random.Random(SEED))
+    KINDS[args.kind](doc, args.pages)
+    partial = args.out + ".partial"
+    with open(partial, "wb") as out:
+        doc.finish(out, args.object_streams)
+    os.replace(partial, args.out)
+
+
+if __name__ == "__main__":
+    main()
