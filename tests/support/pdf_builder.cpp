@@ -81,6 +81,12 @@ PdfBuilder& PdfBuilder::object_stream(std::int64_t number,
   return *this;
 }
 
+PdfBuilder& PdfBuilder::entry_in_object_stream(std::int64_t number, std::int64_t stream_number,
+                                               std::int64_t index) {
+  record(number, {2, stream_number, index});
+  return *this;
+}
+
 PdfBuilder& PdfBuilder::raw(std::string_view bytes) {
   bytes_ += bytes;
   return *this;

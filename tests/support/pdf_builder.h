@@ -48,6 +48,9 @@ class PdfBuilder {
   PdfBuilder& object_stream(std::int64_t number,
                             const std::vector<std::pair<std::int64_t, std::string>>& members,
                             std::string_view extra_dictionary = "");
+  // Records an in-object-stream entry by hand (for object streams written
+  // with stream() or raw(), broken ones included).
+  PdfBuilder& entry_in_object_stream(std::int64_t number, std::int64_t stream_number, std::int64_t index = 0);
   // Arbitrary bytes, recorded nowhere.
   PdfBuilder& raw(std::string_view bytes);
 

@@ -30,6 +30,8 @@ class InputFile final : public ObjectSource, private StreamContext {
   // section, its XRefStm and the Prev chain, checks the map is not empty and
   // reads the version. Throws pdf::Error with the failure's text.
   static std::unique_ptr<InputFile> load(Heap& heap, std::string_view input);
+  // The file keeps views into the input: a temporary buffer would dangle.
+  static std::unique_ptr<InputFile> load(Heap& heap, std::string&& input) = delete;
 
   Heap& heap() override { return heap_; }
   Dictionary* trailer() override { return trailer_; }

@@ -13,10 +13,15 @@ namespace {
 
 using pdf::testing::PdfBuilder;
 
+// Opens a fixture whose bytes the heap keeps alive as long as the file.
+std::unique_ptr<InputFile> open_in(Heap& heap, std::string pdf) {
+  return InputFile::load(heap, heap.string(std::move(pdf))->bytes);
+}
+
 std::string open_error(const std::string& pdf) {
   Heap heap;
   try {
-    InputFile::load(heap, pdf);
+    open_in(heap, pdf);
   } catch (const Error& error) {
     return error.text();
   }
@@ -44,7 +49,7 @@ std::string startxref(std::int64_t offset) { return "startxref\n" + std::to_stri
 TEST(XrefLoading, OpensClassicTableAndCrossReferenceStream) {
   Heap heap;
   std::string with_table = three_objects().build_with_xref_table("<</Size 4 /Root 1 0 R>>");
-  auto file = InputFile::load(heap, with_table);
+  auto file = open_in(heap, with_table);
   EXPECT_EQ(integer_of(*file, 2), 102);
   EXPECT_TRUE(is(file->trailer()->get("Root"), Kind::reference));
   EXPECT_EQ(file->version().major, 1);
@@ -53,7 +58,7 @@ TEST(XrefLoading, OpensClassicTableAndCrossReferenceStream) {
   PdfBuilder b;
   b.object(1, "101").object_stream(5, {{2, "102"}, {3, "[103]"}});
   std::string with_stream = b.build_with_xref_stream(6, "/Root 1 0 R");
-  auto streamed = InputFile::load(heap, with_stream);
+  auto streamed = open_in(heap, with_stream);
   EXPECT_EQ(integer_of(*streamed, 1), 101);
   EXPECT_EQ(integer_of(*streamed, 2), 102);
   EXPECT_TRUE(is(as<IndirectObject>(streamed->lookup(3))->body, Kind::array));
@@ -66,7 +71,7 @@ TEST(XrefLoading, IncrementalUpdateOverridesOnlyWhatItHolds) {
   b.object(2, "202").object(3, "303", 1);
   std::string pdf = b.build_with_xref_table("<</Size 4 /Prev %P>>");
   Heap heap;
-  auto file = InputFile::load(heap, pdf);
+  auto file = open_in(heap, pdf);
   EXPECT_EQ(integer_of(*file, 1), 101);  // only in the older section
   EXPECT_EQ(integer_of(*file, 2), 202);
   EXPECT_EQ(integer_of(*file, 3), 303);
@@ -79,7 +84,7 @@ TEST(XrefLoading, OlderSectionWithHigherGenerationWins) {
   b.object(1, "111", 1);
   std::string pdf = b.build_with_xref_table("<</Size 2 /Prev %P>>");
   Heap heap;
-  EXPECT_EQ(integer_of(*InputFile::load(heap, pdf), 1), 101);
+  EXPECT_EQ(integer_of(*open_in(heap, pdf), 1), 101);
 }
 
 // A hybrid file: objects 1 and 2 in the table, a newer copy of 2 (of the
@@ -99,16 +104,16 @@ std::string hybrid_file(int newer_generation) {
 
 TEST(XrefLoading, HybridTableWinsUnlessStreamEntryHasHigherGeneration) {
   Heap heap;
-  auto same_generation = InputFile::load(heap, hybrid_file(0));
+  auto same_generation = open_in(heap, hybrid_file(0));
   EXPECT_EQ(integer_of(*same_generation, 2), 102);  // the table's entry
   EXPECT_EQ(integer_of(*same_generation, 3), 103);  // only in the stream
-  auto higher_generation = InputFile::load(heap, hybrid_file(3));
+  auto higher_generation = open_in(heap, hybrid_file(3));
   EXPECT_EQ(integer_of(*higher_generation, 2), 202);
 
   PdfBuilder built;  // the builder's own hybrid layout
   built.object(1, "101").object_stream(5, {{2, "102"}});
   built.hybrid_stream(6);
-  auto file = InputFile::load(heap, built.build_with_xref_table("<</Size 7 /XRefStm %X>>"));
+  auto file = open_in(heap, built.build_with_xref_table("<</Size 7 /XRefStm %X>>"));
   EXPECT_EQ(integer_of(*file, 2), 102);
 }
 
@@ -150,12 +155,12 @@ TEST(XrefLoading, StartxrefWithoutXAndOffsetAtEndOfFile) {
   std::string at_end = pdf.substr(0, at) + std::to_string(pdf.size() + 1) + "\n%%EOF\n";
   at_end.replace(at, std::to_string(pdf.size() + 1).size(), std::to_string(at_end.size()));
   Heap heap;
-  auto file = InputFile::load(heap, at_end);
+  auto file = open_in(heap, at_end);
   EXPECT_EQ(integer_of(*file, 3), 103);
 
   // Beyond the end: the locate repair finds the xref line.
   std::string beyond = pdf.substr(0, at) + "99999999\n%%EOF\n";
-  auto located = InputFile::load(heap, beyond);
+  auto located = open_in(heap, beyond);
   EXPECT_EQ(integer_of(*located, 1), 101);
 }
 
@@ -166,7 +171,7 @@ TEST(XrefLoading, TableLinesAreReadByTheirForms) {
   b.raw("xref\n0 4\n0000000000 65535 f \n0000000001 00000 n \n0000000000 00000 n \n" +
         std::string("0000000009 00000 n\r\n") + "trailer <</Size 4>>\n" + startxref(b.size()));
   Heap heap;
-  auto file = InputFile::load(heap, b.bytes());
+  auto file = open_in(heap, b.bytes());
   EXPECT_EQ(integer_of(*file, 3), 103);
   EXPECT_TRUE(is(file->lookup(1), Kind::null));
   EXPECT_TRUE(is(file->lookup(2), Kind::null));
@@ -222,14 +227,14 @@ TEST(XrefStreams, ListsNumbersFromSizeOrIndex) {
   Heap heap;
   std::string three = entry(1, 9) + entry(1, 28) + entry(1, 47);
   // Index [0 3] and four entries: the fourth is object 3.
-  auto file = InputFile::load(heap, with_xref_stream("<</Size 3 /W [1 2 1] /Index [0 3] /Length %L>>",
+  auto file = open_in(heap, with_xref_stream("<</Size 3 /W [1 2 1] /Index [0 3] /Length %L>>",
                                                      entry(0, 0) + three));
   EXPECT_EQ(integer_of(*file, 3), 103);
   EXPECT_EQ(open_error(with_xref_stream("<</Size 3 /W [1 2 1] /Index [0 3] /Length %L>>",
                                         entry(0, 0) + three + entry(1, 9))),
             "Xref stm num entries != len(indices)");
   // W [0 2 0]: every entry is type 1, generation 0.
-  auto narrow = InputFile::load(heap, with_xref_stream("<</Size 4 /W [0 2 0] /Length %L>>",
+  auto narrow = open_in(heap, with_xref_stream("<</Size 4 /W [0 2 0] /Length %L>>",
                                                        std::string("\0\0\0\x09\0\x1c\0\x2f", 8)));
   EXPECT_EQ(integer_of(*narrow, 2), 102);
   EXPECT_EQ(integer_of(*narrow, 3), 103);
