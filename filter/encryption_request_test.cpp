@@ -4,30 +4,15 @@
 
 #include <string>
 
+#include "platform/pdf/writer/writer_test_fixtures.h"
+
 namespace varobel {
 namespace {
 
-class FixedClock final : public platform::Clock {
- public:
-  explicit FixedClock(platform::ClockReading reading) : reading_(std::move(reading)) {}
-  platform::ClockReading now() const override {
-    ++reads;
-    return reading_;
-  }
-  mutable int reads = 0;
-
- private:
-  platform::ClockReading reading_;
-};
+using pdf::writer::fixtures::FixedClock;
 
 platform::ClockReading reading(int nanosecond, int offset_seconds, std::string abbreviation) {
-  platform::ClockReading r;
-  r.year = 2024;
-  r.month = 3;
-  r.day = 7;
-  r.hour = 9;
-  r.minute = 5;
-  r.second = 1;
+  platform::ClockReading r = pdf::writer::fixtures::thursday_morning();
   r.nanosecond = nanosecond;
   r.utc_offset_seconds = offset_seconds;
   r.zone_abbreviation = std::move(abbreviation);

@@ -75,6 +75,8 @@ Rc4::Rc4(std::string_view key) {
 }
 
 Rc4::~Rc4() = default;
+Rc4::Rc4(Rc4&&) noexcept = default;
+Rc4& Rc4::operator=(Rc4&&) noexcept = default;
 
 void Rc4::process(const char* input, std::size_t size, char* output) {
   if (state_ == nullptr) return;

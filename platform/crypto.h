@@ -35,8 +35,8 @@ class Rc4 {
  public:
   explicit Rc4(std::string_view key);
   ~Rc4();
-  Rc4(const Rc4&) = delete;
-  Rc4& operator=(const Rc4&) = delete;
+  Rc4(Rc4&&) noexcept;
+  Rc4& operator=(Rc4&&) noexcept;
   bool keyed() const noexcept { return state_ != nullptr; }
   // Encrypts (or decrypts: it is the same) size bytes from input into output,
   // which may be the same buffer; the key stream continues across calls.

@@ -34,7 +34,7 @@ TEST(OutputFormTest, RealsRoundHalfEvenToSixDigitsWithoutExponent) {
       {-0.0000004, "-0.000000"},  // rounds to zero, keeps its sign
       {0.0000005, "0.000000"},    // the double lies just below the halfway point
       {1e20, "100000000000000000000.000000"},
-      {123456789.1234565, "123456789.123457"},
+      {123456789.1234565, "123456789.123456"},  // held as ...12345649: below the halfway point
   };
   for (const auto& c : cases) {
     Heap heap;
