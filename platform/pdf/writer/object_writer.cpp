@@ -1,0 +1,105 @@
+#include "platform/pdf/writer/object_writer.h"
+
+#include <algorithm>
+
+#include "platform/crypto.h"
+#include "platform/pdf/object/error.h"
+#include "platform/pdf/object/output_form.h"
+
+namespace pdf::writer {
+
+namespace {
+
+// Entries whose values point back up the document's structure, or hold bytes
+// that a signature covers, are left unencrypted.
+bool is_left_plain(const Dictionary& dictionary, std::string_view key) {
+  if (key == "Parent" || key == "Prev" || key == "Last") return true;
+  if (key != "Contents") return false;
+  const Name* type = as<Name>(dictionary.get("Type"));
+  return type != nullptr && type->bytes == "Sig";
+}
+
+platform::Rc4 keyed_cipher(std::string_view key) {
+  platform::Rc4 cipher(key);
+  if (!cipher.keyed()) throw Error("Failed rc4 ciph");
+  return cipher;
+}
+
+}  // namespace
+
+// Recursion follows the nesting of direct values only, which the parser bounds.
+void append_encrypted_form(const Object* value, std::string_view key, std::string& out) {
+  if (const auto* string = as<String>(value)) {
+    append_literal_string(keyed_cipher(key).process(string->bytes), out);
+  } else if (const auto* array = as<Array>(value)) {
+    out.push_back('[');
+    for (std::size_t i = 0; i < array->elements.size(); ++i) {
+      if (i > 0) out.push_back(' ');
+      append_encrypted_form(array->elements[i], key, out);
+    }
+    out.push_back(']');
+  } else if (const auto* dictionary = as<Dictionary>(value)) {
+    out.append("<<");
+    for (const auto& entry : *dictionary) {
+      append_name(entry.key, out);
+      out.push_back(' ');
+      if (is_left_plain(*dictionary, entry.key)) {
+        append_output_form(entry.value, out);
+      } else {
+        append_encrypted_form(entry.value, key, out);
+      }
+    }
+    out.append(">>");
+  } else {
+    append_output_form(value, out);  // no strings inside: written alike either way
+  }
+}
+
+void ObjectWriter::append_value(const Object* value, std::string_view key) {
+  if (key.empty()) {
+    append_output_form(value, scratch_);
+  } else {
+    append_encrypted_form(value, key, scratch_);
+  }
+}
+
+void ObjectWriter::write(const IndirectObject& object, std::string_view key) {
+  scratch_.clear();
+  append_integer(object.output_position, scratch_);
+  scratch_.append(" 0 obj\n");
+  if (object.body == nullptr) {
+    scratch_.append("null");
+  } else {
+    append_value(object.body, key);
+  }
+  scratch_.append("\nendobj\n");
+  out_.write(scratch_);
+}
+
+void ObjectWriter::write(const Stream& stream, std::string_view key) {
+  scratch_.clear();
+  append_integer(stream.output_position, scratch_);
+  scratch_.append(" 0 obj\n");
+  append_value(stream.dictionary, key);
+  scratch_.append("\nstream\n");
+  out_.write(scratch_);
+  write_data(stream.data, key);
+  out_.write("\nendstream\nendobj\n");
+}
+
+void ObjectWriter::write_data(std::string_view data, std::string_view key) {
+  if (key.empty()) {
+    out_.write(data);
+    return;
+  }
+  platform::Rc4 cipher = keyed_cipher(key);
+  while (!data.empty()) {
+    const std::span<char> room = out_.space();
+    const std::size_t size = std::min(room.size(), data.size());
+    cipher.process(data.data(), size, room.data());
+    out_.commit(size);
+    data.remove_prefix(size);
+  }
+}
+
+}  // namespace pdf::writer
