@@ -42,10 +42,11 @@ Annotation* read_annotation(ReadContext& context, IndirectObject* containing_obj
     if (next != nullptr) {
       auto* dictionary = as<Dictionary>(next->body);
       if (dictionary == nullptr) throw Error("Annotation indirect object not containing a dictionary");
+      IndirectObject* containing = next;
+      next = nullptr;
       completed = context.cached_annotation(dictionary);
       if (completed == nullptr) {
-        Annotation* record = context.new_annotation(next, dictionary);
-        next = nullptr;
+        Annotation* record = context.new_annotation(containing, dictionary);
         for (std::size_t i = 0; i < kCommonAnnotationKeys.size(); ++i)
           record->common[i] = dictionary->get(kCommonAnnotationKeys[i]);
         Object* subtype_entry = dictionary->get("Subtype");

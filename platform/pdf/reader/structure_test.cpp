@@ -10,18 +10,9 @@
 namespace pdf::reader {
 namespace {
 
-using Objects = std::map<std::int64_t, std::string>;
-
-OpenResult open_objects(Heap& heap, const Objects& objects, const std::string& trailer = "<</Root 1 0 R>>") {
-  return Reader::open(std::make_unique<testing::TextObjectSource>(heap, objects, trailer));
-}
-
-std::string open_error(const Objects& objects, const std::string& trailer = "<</Root 1 0 R>>") {
-  Heap heap;
-  OpenResult result = open_objects(heap, objects, trailer);
-  EXPECT_EQ(result.reader == nullptr, !result.status.ok());
-  return result.status.ok() ? "opened" : result.status.text();
-}
+using testing::Objects;
+using testing::open_error;
+using testing::open_objects;
 
 const char* kCatalog = "<</Type/Catalog/Pages 2 0 R>>";
 

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "platform/pdf/object/error.h"
 #include "platform/pdf/reader/object_source.h"
+#include "platform/pdf/reader/reader.h"
 #include "platform/pdf/syntax/tokenizer.h"
 #include "platform/pdf/syntax/value_parser.h"
 
@@ -78,5 +80,21 @@ class TextObjectSource final : public reader::ObjectSource {
   std::unordered_map<std::int64_t, Object*> cache_;
   std::unordered_map<std::int64_t, bool> failing_;
 };
+
+using Objects = std::map<std::int64_t, std::string>;
+
+// Opens a document given as object texts, with the trailer "<</Root 1 0 R>>"
+// unless another is given.
+inline reader::OpenResult open_objects(Heap& heap, const Objects& objects,
+                                       const std::string& trailer = "<</Root 1 0 R>>") {
+  return reader::Reader::open(std::make_unique<TextObjectSource>(heap, objects, trailer));
+}
+
+// The open's error text, or "opened".
+inline std::string open_error(const Objects& objects, const std::string& trailer = "<</Root 1 0 R>>") {
+  Heap heap;
+  reader::OpenResult result = open_objects(heap, objects, trailer);
+  return result.status.ok() ? "opened" : result.status.text();
+}
 
 }  // namespace pdf::testing

@@ -1,0 +1,133 @@
+// Page handles: the entries read, tested and held; inherited resources.
+
+#include <gtest/gtest.h>
+
+#include "platform/pdf/reader/text_object_source_for_tests.h"
+
+namespace pdf::model {
+namespace {
+
+using testing::Objects;
+
+// A catalog (1), a root node (2) listing page 3, and the given objects.
+Objects one_page(const std::string& page, Objects more = {}, const std::string& root_extra = "") {
+  more.emplace(1, "<</Type/Catalog/Pages 2 0 R>>");
+  more.emplace(2, "<</Type/Pages/Kids[3 0 R]/Count 1" + root_extra + ">>");
+  more.emplace(3, page);
+  return more;
+}
+
+struct Opened {
+  Heap heap;
+  reader::OpenResult result;
+  Page* page() { return result.reader->page(1).page; }
+};
+
+std::unique_ptr<Opened> open_page(const Objects& objects) {
+  auto opened = std::make_unique<Opened>();
+  opened->result = testing::open_objects(opened->heap, objects);
+  EXPECT_TRUE(opened->result.status.ok()) << opened->result.status.text();
+  return opened;
+}
+
+TEST(PageHandle, RefusalsOfThePage) {
+  struct Case {
+    Objects objects;
+    std::string text;
+  };
+  const Case cases[] = {
+      {one_page("<</Type/Page/LastModified 5>>"), "Page dictionary LastModified != string"},
+      {one_page("<</Type/Page/LastModified(2024-01-31)>>"), "Invalid date string (2024-01-31)"},
+      {one_page("<</Type/Page/Resources 5>>"), "Invalid resource dictionary (integer)"},
+      {one_page("<</Type/Page/Resources 4 0 R>>", {{4, "5"}}), "Invalid resource dictionary (indirect object)"},
+      {one_page("<</Type/Page/Resources 9 0 R>>"), "Invalid resource dictionary (null)"},
+      {one_page("<</Type/Page/Parent<<>> >>"), "Invalid parent object"},
+      {one_page("<</Type/Page/Parent 9 0 R>>"), "Invalid parent object"},
+      {one_page("<</Type/Page/Parent 4 0 R>>", {{4, "[1]"}}), "Invalid parent objects dictionary"},
+      {one_page("<</Type/Page/Parent 2 0 R>>", {{4, "5"}}, "/Resources 4 0 R"), "Invalid resource dict!"},
+      {one_page("<</Type/Page/MediaBox 5/CropBox 5>>"), "Page MediaBox not an array"},
+      {one_page("<</Type/Page/CropBox<<>> >>"), "Page CropBox not an array"},
+      {one_page("<</Type/Page/BleedBox 1>>"), "Page BleedBox not an array"},
+      {one_page("<</Type/Page/TrimBox/A>>"), "Page TrimBox not an array"},
+      {one_page("<</Type/Page/ArtBox(x)>>"), "Page ArtBox not an array"},
+      {one_page("<</Type/Page/MediaBox[0 0 612]>>"), "Invalid rectangle array, len != 4"},
+      {one_page("<</Type/Page/MediaBox[0 0 612 (x)]>>"), "Not a number"},
+      {one_page("<</Type/Page/MediaBox[0 0 612 4 0 R]>>", {{4, "792"}}), "Not a number"},
+      {one_page("<</Type/Page/Rotate 90.0>>"), "Invalid Page Rotate object"},
+      {one_page("<</Type/Page/Resources<</ColorSpace 5>> >>"), "CS attribute type error"},
+      {one_page("<</Type/Page/Resources<</ColorSpace 4 0 R>> >>", {{4, "null"}}), "CS attribute type error"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(testing::open_error(c.objects), c.text) << c.objects.at(3);
+}
+
+TEST(PageHandle, FieldsReadAndHeld) {
+  auto opened = open_page(one_page(
+      "<</Type/Page/Parent 2 0 R/LastModified(D:20240131235959Z)/MediaBox 4 0 R/CropBox[612 792 0 0]"
+      "/Rotate -90/Contents 5 0 R/Group null/VP[]/Foo 1/Annots[]>>",
+      {{4, "[0 0 612 792]"}, {5, "stream <</Length 0>>"}}));
+  Page* page = opened->page();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->page_object->number, 3);
+  EXPECT_EQ(page->Parent, opened->result.reader->page_tree_root());
+  ASSERT_TRUE(page->LastModified);
+  EXPECT_EQ(page->LastModified->offset_sign, 'Z');
+  ASSERT_TRUE(page->MediaBox);
+  EXPECT_EQ(page->MediaBox->urx, 612.0);
+  ASSERT_TRUE(page->CropBox);
+  EXPECT_EQ(page->CropBox->llx, 612.0) << "corners are not normalised";
+  EXPECT_FALSE(page->TrimBox);
+  EXPECT_EQ(page->Rotate, -90);
+  EXPECT_TRUE(is(page->Contents, Kind::stream));
+  EXPECT_TRUE(is(page->held[0], Kind::null)) << "Group held as the null object";
+  EXPECT_TRUE(is(page->held[16], Kind::array)) << "VP";
+  EXPECT_EQ(page->held[1], nullptr) << "Thumb absent";
+  ASSERT_TRUE(page->annotations);
+  EXPECT_TRUE(page->annotations->empty());
+  EXPECT_NE(page->resources.own_dictionary, nullptr);
+  EXPECT_EQ(page->resources.Font, nullptr);
+}
+
+TEST(PageHandle, ResourcesOwnInheritedOrEmpty) {
+  const std::string resources = "<</Font<</F1 7 0 R>>/XObject null/ColorSpace null/Other 1/ExtGState<<>> >>";
+  // Own resources through a reference; the eight kinds only.
+  auto own = open_page(one_page("<</Type/Page/Resources 4 0 R>>", {{4, resources}}));
+  EXPECT_TRUE(is(own->page()->resources.Font, Kind::dictionary));
+  EXPECT_TRUE(is(own->page()->resources.XObject, Kind::null));
+  EXPECT_EQ(own->page()->resources.ColorSpace, nullptr);
+  EXPECT_TRUE(own->page()->resources.own_dictionary->empty());
+
+  // From the grandparent, through a parent without resources.
+  Objects tree = {{1, "<</Pages 2 0 R>>"},
+                  {2, "<</Type/Pages/Kids[3 0 R]/Count 1/Resources 4 0 R>>"},
+                  {3, "<</Type/Pages/Kids[5 0 R 6 0 R]/Parent 2 0 R>>"},
+                  {4, resources},
+                  {5, "<</Type/Page/Parent 3 0 R>>"},
+                  {6, "<</Type/Page/Parent 3 0 R>>"}};
+  auto inherited = open_page(tree);
+  Page* first = inherited->result.reader->page(1).page;
+  Page* second = inherited->result.reader->page(2).page;
+  EXPECT_TRUE(is(first->resources.Font, Kind::dictionary));
+  EXPECT_EQ(first->resources.Font, second->resources.Font) << "entries are shared";
+  EXPECT_NE(first->resources.own_dictionary, second->resources.own_dictionary) << "records are not";
+
+  // Nothing up the tree, no Parent at all, or a chain back into itself: empty.
+  for (const char* page : {"<</Type/Page/Parent 2 0 R>>", "<</Type/Page>>", "<</Type/Page/Parent 3 0 R>>",
+                                  "<</Type/Page/Parent 4 0 R>>"}) {
+    auto empty = open_page(one_page(page, {{4, "<</Parent 4 0 R>>"}}));
+    EXPECT_EQ(empty->page()->resources.Font, nullptr) << page;
+    EXPECT_NE(empty->page()->resources.own_dictionary, nullptr);
+  }
+}
+
+TEST(PageHandle, RootPageKeepsItsReferences) {
+  Objects objects = {{1, "<</Pages 2 0 R>>"}, {2, "<</Type/Page/Count 1/Resources 4 0 R/Rotate 5 0 R>>"},
+                     {4, "<</Font<<>> >>"}, {5, "180"}};
+  auto opened = open_page(objects);
+  EXPECT_TRUE(is(opened->page()->resources.Font, Kind::dictionary));
+  EXPECT_EQ(opened->page()->Rotate, 180);
+  objects[2] = "<</Type/Page/Count 1/MediaBox[0 0 5 0 R 1]>>";
+  EXPECT_EQ(testing::open_error(objects), "Not a number");
+}
+
+}  // namespace
+}  // namespace pdf::model
