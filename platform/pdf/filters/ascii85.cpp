@@ -13,7 +13,9 @@ namespace {
 // Appends the first `count` bytes of a group's value, most significant first.
 void append_group(std::uint64_t value, int count, std::string& out) {
   const auto word = static_cast<std::uint32_t>(value);  // modulo 2^32
-  for (int i = 0; i < count; ++i) out.push_back(static_cast<char>(word >> (24 - 8 * i)));
+  const char group[4] = {static_cast<char>(word >> 24), static_cast<char>(word >> 16), static_cast<char>(word >> 8),
+                         static_cast<char>(word)};
+  out.append(group, static_cast<std::size_t>(count));
 }
 
 // A last group of 2 to 4 digits, padded with the highest digit.

@@ -68,6 +68,17 @@ TEST(Dct, PixelsOtherThanAnnouncedAreRefused) {
   EXPECT_EQ(error_text([&] { decode_jpeg(narrow, wider); }), "Color type error");
 }
 
+TEST(Dct, ProgressiveImagesDecodeButEndlessScansAreRefused) {
+  const std::string jpeg = make_jpeg(16, 16, JCS_RGB, JCS_YCbCr, bytes({30, 60, 90}), true);
+  expect_flat(decode_jpeg(jpeg, read_jpeg_header(jpeg)), bytes({30, 60, 90}), 16 * 16);
+  // Each scan is a pass over the whole image: a few bytes of input apiece
+  // would otherwise buy unbounded work.
+  const std::string many_scans = fixtures::with_repeated_first_scan(jpeg, 300);
+  EXPECT_EQ(error_text([&] { decode_jpeg(many_scans, read_jpeg_header(many_scans)); }),
+            "JPEG data holds more than 256 scans");
+  EXPECT_EQ(decode_jpeg(fixtures::with_repeated_first_scan(jpeg, 100), read_jpeg_header(jpeg)).size(), 16u * 16 * 3);
+}
+
 TEST(Dct, SamplesBeyondTheLimitAreRefused) {
   const std::string jpeg = make_jpeg(64, 64, JCS_GRAYSCALE, JCS_GRAYSCALE, bytes({0}));
   const JpegHeader header = read_jpeg_header(jpeg);

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -65,7 +66,8 @@ std::string inflate_zlib(std::string_view data, std::size_t limit) {
   std::string out;
   std::size_t produced = 0;
   // A guess at the ratio saves most of the regrowth copies.
-  grow_output(out, data.size() > limit / 4 ? limit : data.size() * 4, limit);
+  constexpr std::size_t largest_guess = std::size_t{64} << 20;
+  grow_output(out, std::min({data.size(), largest_guess / 4, limit / 4}) * 4, limit);
   for (;;) {
     if (z.avail_in == 0 && !data.empty()) {
       const std::size_t chunk = data.size() < UINT_MAX ? data.size() : UINT_MAX;
@@ -87,7 +89,7 @@ std::string inflate_zlib(std::string_view data, std::size_t limit) {
     if (result == Z_MEM_ERROR) throw Error("zlib: out of memory");
     break;
   }
-  out.resize(produced);
+  finish_output(out, produced);
   return out;
 }
 

@@ -14,7 +14,7 @@ namespace pdf::filters::fixtures {
 // A width x height image of one flat colour (`pixel` holds one byte per input
 // component), stored in the JPEG colour space `stored` at quality 100.
 inline std::string make_jpeg(int width, int height, J_COLOR_SPACE input, J_COLOR_SPACE stored,
-                             const std::string& pixel) {
+                             const std::string& pixel, bool progressive = false) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr errors{};
   cinfo.err = jpeg_std_error(&errors);
@@ -29,6 +29,7 @@ inline std::string make_jpeg(int width, int height, J_COLOR_SPACE input, J_COLOR
   jpeg_set_defaults(&cinfo);
   jpeg_set_colorspace(&cinfo, stored);
   jpeg_set_quality(&cinfo, 100, TRUE);
+  if (progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   std::string row;
   for (int x = 0; x < width; ++x) row += pixel;
@@ -41,6 +42,22 @@ inline std::string make_jpeg(int width, int height, J_COLOR_SPACE input, J_COLOR
   std::string jpeg(reinterpret_cast<const char*>(buffer), size);
   std::free(buffer);
   return jpeg;
+}
+
+// The JPEG with its first scan (SOS segment and entropy-coded data) written
+// `copies` more times right after it.
+inline std::string with_repeated_first_scan(const std::string& jpeg, int copies) {
+  const std::size_t start = jpeg.find("\xFF\xDA");
+  std::size_t end = start + 2;
+  while (end + 1 < jpeg.size()) {
+    const auto next = static_cast<unsigned char>(jpeg[end + 1]);
+    if (jpeg[end] == '\xFF' && next != 0 && (next < 0xD0 || next > 0xD7)) break;
+    ++end;
+  }
+  std::string scan = jpeg.substr(start, end - start);
+  std::string out = jpeg.substr(0, end);
+  for (int i = 0; i < copies; ++i) out += scan;
+  return out + jpeg.substr(end);
 }
 
 }  // namespace pdf::filters::fixtures

@@ -93,7 +93,7 @@ std::string decode_lzw(std::string_view data, bool early_change, std::size_t lim
     previous = current;
     have_previous = true;
   }
-  out.resize(produced);
+  finish_output(out, produced);
   return out;
 }
 

@@ -19,4 +19,9 @@ void grow_output(std::string& out, std::size_t needed, std::size_t limit) {
   out.resize(std::min(limit, std::max({needed, doubled, std::size_t{4096}})));
 }
 
+void finish_output(std::string& out, std::size_t produced) {
+  out.resize(produced);
+  if (out.capacity() - produced > produced) out.shrink_to_fit();
+}
+
 }  // namespace pdf::filters

@@ -21,4 +21,9 @@ void check_decoded_size(std::size_t size, std::size_t limit);
 // Throws pdf::Error when `needed` exceeds `limit`.
 void grow_output(std::string& out, std::size_t needed, std::size_t limit);
 
+// Cuts `out` to the `produced` bytes in use, and gives back the room that
+// growing left over when it is more than those bytes (a guess that overshot):
+// decoded data may be kept for the whole run. Less is not worth a copy.
+void finish_output(std::string& out, std::size_t produced);
+
 }  // namespace pdf::filters
