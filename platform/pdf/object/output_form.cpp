@@ -39,35 +39,52 @@ constexpr char hex_digits[] = "0123456789abcdef";
 
 }  // namespace
 
+// Bytes that need no escape are appended in runs, not one by one.
 void append_name(std::string_view bytes, std::string& out) {
   out.push_back('/');
-  for (const char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (name_byte_needs_escape(c)) {
-      out.push_back('#');
-      out.push_back(hex_digits[c >> 4]);
-      out.push_back(hex_digits[c & 0xF]);
-    } else {
-      out.push_back(ch);
-    }
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (!name_byte_needs_escape(c)) continue;
+    out.append(bytes.substr(run, i - run));
+    const char escape[3] = {'#', hex_digits[c >> 4], hex_digits[c & 0xF]};
+    out.append(escape, 3);
+    run = i + 1;
+  }
+  out.append(bytes.substr(run));
+}
+
+namespace {
+
+// The letter after the backslash for the eight bytes that get one, else 0.
+char string_escape(char c) {
+  switch (c) {
+    case '\n': return 'n';
+    case '\r': return 'r';
+    case '\t': return 't';
+    case '\b': return 'b';
+    case '\f': return 'f';
+    case '(': return '(';
+    case ')': return ')';
+    case '\\': return '\\';
+    default: return 0;
   }
 }
 
+}  // namespace
+
 void append_literal_string(std::string_view bytes, std::string& out) {
   out.push_back('(');
-  for (const char ch : bytes) {
-    switch (ch) {
-      case '\n': out.append("\\n"); break;
-      case '\r': out.append("\\r"); break;
-      case '\t': out.append("\\t"); break;
-      case '\b': out.append("\\b"); break;
-      case '\f': out.append("\\f"); break;
-      case '(': out.append("\\("); break;
-      case ')': out.append("\\)"); break;
-      case '\\': out.append("\\\\"); break;
-      default: out.push_back(ch);
-    }
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char letter = string_escape(bytes[i]);
+    if (letter == 0) continue;
+    out.append(bytes.substr(run, i - run));
+    const char escape[2] = {'\\', letter};
+    out.append(escape, 2);
+    run = i + 1;
   }
+  out.append(bytes.substr(run));
   out.push_back(')');
 }
 

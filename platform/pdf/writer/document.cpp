@@ -1,7 +1,9 @@
 #include "platform/pdf/writer/document.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "platform/pdf/object/output_form.h"
@@ -16,6 +18,17 @@ constexpr char version_name[] = "1.3";
 constexpr char header_line[] = "%PDF-1.3\n";
 // A comment of bytes above 7F, so that transfers treat the file as binary.
 constexpr char marker_line[] = "%\xC3\xA2\xC3\xA3\xC3\x8F\xC3\x93\n";
+
+// "%010llu 00000 n\r\n" of an offset, without a format call per object.
+std::string_view xref_entry(std::uint64_t offset, char (&line)[64]) {
+  char digits[24];
+  const auto size = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, offset).ptr - digits);
+  const std::size_t zeros = size < 10 ? 10 - size : 0;
+  std::memset(line, '0', zeros);
+  std::memcpy(line + zeros, digits, size);
+  std::memcpy(line + zeros + size, " 00000 n\r\n", 10);
+  return {line, zeros + size + 10};
+}
 
 }  // namespace
 
@@ -169,10 +182,7 @@ Status Document::write(platform::ByteSink& sink) {
     char line[64];
     std::snprintf(line, sizeof line, "xref\r\n0 %zu\r\n0000000000 65535 f\r\n", objects_.size() + 1);
     out.write(line);
-    for (const std::uint64_t offset : offsets) {
-      std::snprintf(line, sizeof line, "%010" PRIu64 " 00000 n\r\n", offset);
-      out.write(line);
-    }
+    for (const std::uint64_t offset : offsets) out.write(xref_entry(offset, line));
     std::string tail = "trailer\n";
     append_output_form(trailer(), tail);
     std::snprintf(line, sizeof line, "\nstartxref\n%" PRIu64 "\n%%%%EOF\n", xref_offset);
