@@ -61,8 +61,6 @@ std::string inflate_zlib(std::string_view data, std::size_t limit) {
   data.remove_prefix(zlib_header_length(data));
   RawInflater inflater;
   z_stream& z = inflater.stream();
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  z.avail_in = 0;
   std::string out;
   std::size_t produced = 0;
   // A guess at the ratio saves most of the regrowth copies.
@@ -71,6 +69,7 @@ std::string inflate_zlib(std::string_view data, std::size_t limit) {
   for (;;) {
     if (z.avail_in == 0 && !data.empty()) {
       const std::size_t chunk = data.size() < UINT_MAX ? data.size() : UINT_MAX;
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));  // zlib only reads it
       z.avail_in = static_cast<uInt>(chunk);
       data.remove_prefix(chunk);
     }
