@@ -1,0 +1,64 @@
+#include "platform/pdf/writer/page_rebuild.h"
+
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+#include "platform/pdf/writer/annotation_output.h"
+#include "platform/pdf/writer/resources_output.h"
+
+namespace pdf::writer {
+namespace {
+
+Array* box_array(Heap& heap, const model::Rectangle& box) {
+  return heap.array({heap.real(box.llx), heap.real(box.lly), heap.real(box.urx), heap.real(box.ury)});
+}
+
+}  // namespace
+
+std::string date_text(const model::Date& date) {
+  char text[256];
+  const int length = std::snprintf(
+      text, sizeof text, "D:%.4lld%.2lld%.2lld%.2lld%.2lld%.2lld%c%.2lld'%.2lld'",
+      static_cast<long long>(date.year), static_cast<long long>(date.month), static_cast<long long>(date.day),
+      static_cast<long long>(date.hour), static_cast<long long>(date.minute), static_cast<long long>(date.second),
+      date.offset_sign, static_cast<long long>(date.offset_hours), static_cast<long long>(date.offset_minutes));
+  return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+void rebuild_page(Document& document, model::Page& page) {
+  if (page.page_dictionary == nullptr) return;
+  Dictionary& dictionary = *page.page_dictionary;
+  Heap& heap = document.heap();
+
+  dictionary.set("Type", heap.name("Page"));
+  dictionary.set("Parent", page.Parent != nullptr ? page.Parent : document.page_tree_root());
+  if (page.LastModified) dictionary.set("LastModified", heap.string(date_text(*page.LastModified)));
+  dictionary.set("Resources", rebuild_resources(page.resources, heap));
+
+  const std::pair<const char*, const std::optional<model::Rectangle>&> boxes[] = {
+      {"CropBox", page.CropBox}, {"MediaBox", page.MediaBox}, {"BleedBox", page.BleedBox},
+      {"TrimBox", page.TrimBox}, {"ArtBox", page.ArtBox}};
+  for (const auto& [key, box] : boxes) {
+    if (box) dictionary.set(key, box_array(heap, *box));
+  }
+
+  dictionary.set_if_present("BoxColorInfo", page.BoxColorInfo);
+  dictionary.set_if_present("Contents", page.Contents);
+  if (page.Rotate) dictionary.set("Rotate", heap.integer(*page.Rotate));
+  for (std::size_t i = 0; i < model::kHeldPageKeys.size(); ++i)
+    dictionary.set_if_present(model::kHeldPageKeys[i], page.held[i]);
+
+  if (page.annotations) {
+    Array* annots = heap.array();
+    annots->elements.reserve(page.annotations->size());
+    for (model::Annotation* annotation : *page.annotations) {
+      if (annotation == nullptr) continue;
+      if (IndirectObject* object = annotation_output_object(*annotation, heap, document.pending_parents()))
+        annots->elements.push_back(object);
+    }
+    dictionary.set("Annots", annots);
+  }
+}
+
+}  // namespace pdf::writer
