@@ -3,12 +3,23 @@
 #include <string>
 
 #include "platform/pdf/object/output_form.h"
+#include "platform/pdf/reader/input_file.h"
 #include "platform/pdf/reader/page_tree.h"
 
 namespace pdf::reader {
 
 Reader::Reader(std::unique_ptr<ObjectSource> source)
     : source_(std::move(source)), context_(*source_), walk_(context_) {}
+
+OpenResult Reader::open(Heap& heap, std::string_view input) {
+  std::unique_ptr<InputFile> file;
+  try {
+    file = InputFile::load(heap, input);
+  } catch (const Error& error) {
+    return OpenResult{nullptr, Status::failure(error.text())};
+  }
+  return open(std::move(file));
+}
 
 OpenResult Reader::open(std::unique_ptr<ObjectSource> source) {
   try {
