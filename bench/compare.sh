@@ -11,7 +11,9 @@
 #   bench/compare.sh            (as root, installs qpdf, mutool, hyperfine, time if missing)
 #
 # Environment: VAROBEL_BENCH_RUNS (timed runs per command, default 5),
-# VAROBEL_BENCH_TIMEOUT (seconds one run may take, default 600).
+# VAROBEL_BENCH_TIMEOUT (seconds one run may take, default 600),
+# VAROBEL_BENCH_BINARY (a filter to time instead of building build/release/varobel),
+# VAROBEL_BENCH_ONLY (time only the inputs whose name holds this text).
 # Inputs are cached in build/bench-inputs/ and made again only when missing or
 # older than their generator. Exit status: 0 when varobel meets every target,
 # 1 when it misses one or fails, 2 when the bench itself cannot run.
@@ -43,9 +45,14 @@ for tool in qpdf mutool hyperfine g++ cmake timeout; do
 done
 mkdir -p "$inputs" "$work"
 
-varobel="$root/build/release/varobel"
-say "building varobel (log: $work/build.log)"
-if ! { cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release &&
+varobel="${VAROBEL_BENCH_BINARY:-}"
+if [ -n "$varobel" ]; then
+  [ -x "$varobel" ] || die "VAROBEL_BENCH_BINARY=$varobel is not an executable"
+else
+  varobel="$root/build/release/varobel"
+  say "building varobel (log: $work/build.log)"
+fi
+if [ -z "${VAROBEL_BENCH_BINARY:-}" ] && ! { cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release &&
        cmake --build "$root/build/release" --target varobel -j "$(nproc 2> /dev/null || echo 2)"; } \
      > "$work/build.log" 2>&1; then
   say "varobel does not build; the peers are timed without it (see $work/build.log)"
@@ -109,7 +116,8 @@ p = e["parameters"]
 wrong = [k for k, v in (("encrypted", e["encrypted"]), ("empty user password", e["userpasswordmatched"]),
          ("R 3", p["R"] == 3), ("V 2", p["V"] == 2), ("128 bits", p["bits"] == 128),
          ("RC4", p["method"] == "RC4"), ("P -3904", p["P"] == -3904)) if not v]
-print("ok" if not wrong else "not " + ", ".join(wrong))' 2> /dev/null || echo "no encryption dictionary"
+print("ok" if not wrong else "not encrypted" if not e["encrypted"] else "not " + ", ".join(wrong))' \
+    2> /dev/null || echo "encryption unreadable"
 }
 
 results="$work/results.tsv"
@@ -117,13 +125,14 @@ results="$work/results.tsv"
 tools=(varobel qpdf mutool floor)
 for spec in "${input_specs[@]}"; do
   name="${spec%%:*}"
+  [[ "$name" == *"${VAROBEL_BENCH_ONLY:-}"* ]] || continue
   in="$inputs/$name.pdf"
   size=$(stat -c %s "$in")
   pages=$(qpdf --show-npages "$in")
   say "timing $name ($((size / 1048576)) MiB, $pages pages)"
   for tool in "${tools[@]}"; do
     if [ "$tool" = varobel ] && [ -z "$varobel" ]; then
-      printf '%s\t%s\t%s\t%s\tnot built\t\t\n' "$name" "$size" "$pages" "$tool" >> "$results"
+      printf '%s\t%s\t%s\t%s\tnot built\t\t\t-\n' "$name" "$size" "$pages" "$tool" >> "$results"
       continue
     fi
     out="$work/out-$tool.pdf"
@@ -152,7 +161,9 @@ for spec in "${input_specs[@]}"; do
             "$work/time.json")
         ;;
     esac
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$size" "$pages" "$tool" "$verdict" "$median" "$rss_kb" >> "$results"
+    stderr_lines=$(wc -l < "$work/stderr-$tool.txt")
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$size" "$pages" "$tool" "$verdict" "$median" "$rss_kb" \
+      "$stderr_lines" >> "$results"
   done
   rm -f "$work"/out-*.pdf
 done
@@ -160,66 +171,76 @@ done
 # --- report ------------------------------------------------------------------
 python3 - "$results" "$runs" << 'EOF'
 import sys
-from collections import OrderedDict
 
 MIB = 2**20
-rows = OrderedDict()
+rows = {}
 for line in open(sys.argv[1]):
-    name, size, pages, tool, verdict, median, rss = line.rstrip("\n").split("\t")
+    name, size, pages, tool, verdict, median, rss, stderr_lines = line.rstrip("\n").split("\t")
     rows.setdefault(name, {"size": int(size), "pages": int(pages), "tools": {}})
     rows[name]["tools"][tool] = {
         "verdict": verdict,
         "time": float(median) if median else None,
-        "rss": int(rss) * 1024 if rss else None,
+        "rss": int(rss) * 1024 if rss else None,   # GNU time gives KiB
+        "stderr": stderr_lines,
     }
 
 def secs(t):
-    return "-" if t is None else f"{t:8.3f} s"
+    return "-" if t is None else f"{t:.3f} s"
 
 def mebibytes(b):
-    return "-" if b is None else f"{b / MIB:8.1f} MiB"
+    return "-" if b is None else f"{b / MIB:.1f} MiB"
+
+def verdict(met):
+    return "met" if met else "NOT MET"
 
 all_met = True
-print(f"median wall time of {sys.argv[2]} runs (hyperfine), peak memory = max RSS (GNU time)")
+print(f"median wall time of {sys.argv[2]} runs (hyperfine); peak memory: max RSS (GNU time)")
 for name, row in rows.items():
     tools = row["tools"]
     print(f"\n{name}: {row['size'] / MIB:.1f} MiB, {row['pages']} pages")
-    print(f"  {'':8} {'wall':>10} {'peak memory':>13}  output")
+    print(f"  {'':8} {'wall':>9} {'peak memory':>12} {'stderr lines':>13}  output")
     for tool, r in tools.items():
-        print(f"  {tool:8} {secs(r['time']):>10} {mebibytes(r['rss']):>13}  {r['verdict']}")
+        print(f"  {tool:8} {secs(r['time']):>9} {mebibytes(r['rss']):>12} {r['stderr']:>13}  {r['verdict']}")
     v = tools.get("varobel", {})
-    floor = tools.get("floor", {}).get("time")
-    peers = [(tools[p]["time"], p) for p in ("qpdf", "mutool")
-             if p in tools and tools[p]["time"] is not None and tools[p]["verdict"] == "ok"]
-    if v.get("time") is None or v.get("verdict") != "ok":
-        print(f"  varobel: no result ({v.get('verdict', 'not run')}); targets not met")
+    if v.get("time") is None:
+        print(f"  varobel: no result ({v.get('verdict', 'not run')}); targets NOT MET")
         all_met = False
         continue
     t, rss = v["time"], v["rss"]
-    parts = []
-    limits = []
+    bounds = []   # (limit, what it is)
+    ratios = []
+    peers = sorted((tools[p]["time"], p) for p in ("qpdf", "mutool")
+                   if p in tools and tools[p]["time"] is not None and tools[p]["verdict"] == "ok")
     if peers:
-        best, best_name = min(peers)
-        parts.append(f"{t / best:.2f}x the faster peer ({best_name})")
-        limits.append(best / 2)
+        best, best_name = peers[0]
+        ratios.append(f"{t / best:.2f}x the faster peer ({best_name})")
+        bounds.append((best / 2, f"half {best_name}'s"))
+    floor = tools.get("floor", {}).get("time")
     if floor:
-        parts.append(f"{t / floor:.2f}x the floor")
-        limits.append(1.2 * floor)
-    print("  varobel: " + ", ".join(parts))
-    if limits:
-        limit = max(limits)
+        ratios.append(f"{t / floor:.2f}x the floor")
+        bounds.append((1.2 * floor, "1.2x the floor's"))
+    if ratios:
+        print("  varobel: " + ", ".join(ratios))
+    if v["verdict"] != "ok":
+        print("  varobel's output fails its check; targets NOT MET")
+        all_met = False
+        continue
+    if bounds:
+        limit, what = max(bounds)
         met = t <= limit
         all_met &= met
-        print(f"  time target   (<= {limit:.3f} s): {'met' if met else 'NOT MET'}")
+        print(f"  time target:   <= {limit:.3f} s ({what}): {verdict(met)}")
+    else:
+        print("  time target:   no peer or floor time to compare with")
     limit = row["size"] * 1.25 + 64 * MIB
     met = rss is not None and rss <= limit
     all_met &= met
-    print(f"  memory target (<= {limit / MIB:.1f} MiB): {'met' if met else 'NOT MET'}")
+    print(f"  memory target: <= {limit / MIB:.1f} MiB (input + a quarter + 64 MiB): {verdict(met)}")
     mutool_rss = tools.get("mutool", {}).get("rss")
     if row["pages"] >= 50000 and mutool_rss is not None:
         met = rss is not None and rss < mutool_rss
         all_met &= met
-        print(f"  memory below mutool's ({mutool_rss / MIB:.1f} MiB): {'met' if met else 'NOT MET'}")
+        print(f"  memory target: below mutool's {mutool_rss / MIB:.1f} MiB: {verdict(met)}")
 print("\nall targets met" if all_met else "\nsome targets NOT met")
 sys.exit(0 if all_met else 1)
 EOF
