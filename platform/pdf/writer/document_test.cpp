@@ -139,6 +139,19 @@ TEST_F(DocumentTest, ObjectListGoesByIdentityAndRenumbers) {
   expect_offsets_point_at_objects(bytes, 5);
 }
 
+TEST_F(DocumentTest, WithdrawnObjectsAreNoLongerListed) {
+  IndirectObject* kept = heap.indirect(1, 0, heap.null());
+  Stream* withdrawn = heap.stream(2, 0, heap.dictionary(), "");
+  document.append(kept);
+  document.append(withdrawn);
+  document.withdraw_objects(4);
+  EXPECT_TRUE(document.listed(kept));
+  EXPECT_FALSE(document.listed(withdrawn));
+  EXPECT_EQ(withdrawn->output_position, 0u);
+  EXPECT_TRUE(document.append(withdrawn));
+  EXPECT_EQ(withdrawn->output_position, 5u);
+}
+
 TEST_F(DocumentTest, PageTreeRootIsReachable) {
   ASSERT_NE(document.kids(), nullptr);
   ASSERT_NE(document.count(), nullptr);
