@@ -88,8 +88,10 @@ Dictionary* XrefLoader::read_xref_stream(std::int64_t offset) {
   }
 
   auto entries = static_cast<std::int64_t>(decoded.size()) / entry_size;
-  if (entries == listed_count + 1 && listed_count < kMax) {
-    listed.push_back({listed_count, 1});  // one entry more than listed: numbered after the others
+  if (listed_count < kMax && entries == listed_count + 1) {
+    // One entry more than listed: numbered after the others, by Size or the
+    // sum of the Index counts.
+    listed.push_back({dictionary.contains("Index") ? listed_count : size, 1});
     ++listed_count;
   }
   if (entries != listed_count) throw Error("Xref stm num entries != len(indices)");
