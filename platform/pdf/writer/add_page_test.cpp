@@ -104,28 +104,34 @@ TEST_F(PageOutput, ResourcesAreDirectWithTheCarriedKindsInTheirOrder) {
 }
 
 TEST_F(PageOutput, LinkDestinationIsNumberedWhenFirstMet) {
+  // Page 6 sits below node 10, whose Rotate (11) only the page's own
+  // add-page can reach: the page is listed by then, and still gathered.
   EXPECT_EQ(add_pages({{1, kCatalog},
-                       {2, "<</Type/Pages/Kids[4 0 R 5 0 R 6 0 R]/Count 3>>"},
+                       {2, "<</Type/Pages/Kids[4 0 R 5 0 R 10 0 R]/Count 3>>"},
+                       {10, "<</Type/Pages/Parent 2 0 R/Kids[6 0 R]/Rotate 11 0 R>>"},
                        {4, "<</Type/Page/Parent 2 0 R/Annots[null 7 0 R null]>>"},
                        {5, "<</Type/Page/Parent 2 0 R/Annots[null null]>>"},
-                       {6, "<</Type/Page/Parent 2 0 R/Contents 8 0 R>>"},
+                       {6, "<</Type/Page/Parent 10 0 R/Contents 8 0 R>>"},
                        {7, "<</Subtype/Link/Rect[0 0 1 1]/Dest[6 0 R/Fit]>>"},
-                       {8, "stream <<>>"}}),
+                       {8, "stream <<>>"},
+                       {11, "270"}}),
             Strings(3, ""));
   // Page 4, its link, then page 6 through the link's destination, then the
-  // contents of page 6 as it stood in the input, then page 5.
+  // contents of page 6 as it stood in the input, then page 5, then what the
+  // rebuild of page 6 added.
   EXPECT_EQ(position_of(4), 4u);
   EXPECT_EQ(position_of(7), 5u);
   EXPECT_EQ(position_of(6), 6u);
   EXPECT_EQ(position_of(8), 7u);
   EXPECT_EQ(position_of(5), 8u);
+  EXPECT_EQ(position_of(11), 9u);
   EXPECT_EQ(written(document.page_tree_root()), "<</Type /Pages/Kids [4 0 R 8 0 R 6 0 R]/Count 3>>");
   EXPECT_EQ(written_page(1), "<</Type /Page/Parent 3 0 R/Annots [5 0 R]/Resources <<>>>>");
   EXPECT_EQ(written_page(2), "<</Type /Page/Parent 3 0 R/Annots []/Resources <<>>>>");
-  EXPECT_EQ(written_page(3), "<</Type /Page/Parent 3 0 R/Contents 7 0 R/Resources <<>>>>");
+  const std::string page6 = "<</Type /Page/Parent 3 0 R/Contents 7 0 R/Resources <<>>/Rotate 9 0 R>>";
+  EXPECT_EQ(written_page(3), page6);
   document.settle_pending_parents();
-  EXPECT_EQ(written_page(3), "<</Type /Page/Parent 3 0 R/Contents 7 0 R/Resources <<>>>>")
-      << "page 6 was noted while its Parent was the input node; settled, it keeps the root";
+  EXPECT_EQ(written_page(3), page6) << "noted while its Parent was node 10; settled, it keeps the root";
 }
 
 TEST_F(PageOutput, WidgetParentsAreWrittenAsNull) {
