@@ -2,10 +2,12 @@
 # Times varobel against qpdf and mutool doing the same job (lock a PDF with
 # RC4-128, empty user password, no rights granted) and against a floor that only
 # reads standard input, runs RC4 over it once and writes it out, on large
-# generated inputs. Prints, per input, each one's median wall time and peak
+# generated inputs (2,000 text pages with object streams, 256 pages of images
+# making 192 MiB, 50,000 small pages with a classic cross-reference table and
+# the same with object streams). Prints, per input, each one's median wall time and peak
 # memory, varobel's ratios and whether its targets are met:
 #   time:   at most half the faster peer's, or 1.2 times the floor's, whichever is larger;
-#   memory: at most the input size plus a quarter plus 64 MB, and on the
+#   memory: at most the input size plus a quarter plus 64 MiB, and on the
 #           50,000-page inputs below mutool's.
 #
 #   bench/compare.sh            (as root, installs qpdf, mutool, hyperfine, time if missing)
@@ -37,6 +39,7 @@ VAROBEL_WITH_PEERS=1 "$root/scripts/install-dependencies.sh" || die "missing dep
 for tool in /usr/bin/time:time python3:python3; do
   if ! command -v "${tool%%:*}" > /dev/null; then
     [ "$(id -u)" = 0 ] || die "missing ${tool%%:*} (Debian package ${tool##*:}); run as root to install it"
+    apt-get update -qq >&2
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${tool##*:}" >&2
   fi
 done
@@ -122,6 +125,8 @@ print("ok" if not wrong else "not encrypted" if not e["encrypted"] else "not " +
 
 results="$work/results.tsv"
 : > "$results"
+# Other work on the machine skews the times; the report shows how busy it was.
+load_before="$(cut -d ' ' -f 1 /proc/loadavg 2> /dev/null || echo "?")"
 tools=(varobel qpdf mutool floor)
 for spec in "${input_specs[@]}"; do
   name="${spec%%:*}"
@@ -169,7 +174,8 @@ for spec in "${input_specs[@]}"; do
 done
 
 # --- report ------------------------------------------------------------------
-python3 - "$results" "$runs" << 'EOF'
+load_after="$(cut -d ' ' -f 1 /proc/loadavg 2> /dev/null || echo "?")"
+python3 - "$results" "$runs" "$(nproc 2> /dev/null || echo "?")" "$load_before" "$load_after" << 'EOF'
 import sys
 
 MIB = 2**20
@@ -195,6 +201,7 @@ def verdict(met):
 
 all_met = True
 print(f"median wall time of {sys.argv[2]} runs (hyperfine); peak memory: max RSS (GNU time)")
+print(f"machine: {sys.argv[3]} cores, load average {sys.argv[4]} before the runs, {sys.argv[5]} after")
 for name, row in rows.items():
     tools = row["tools"]
     print(f"\n{name}: {row['size'] / MIB:.1f} MiB, {row['pages']} pages")
