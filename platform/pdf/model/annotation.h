@@ -59,6 +59,7 @@ struct SubtypeRecord {
   // The slot of an own field by key, or nullptr when the subtype has no such
   // field. Used to replace a Widget's Parent.
   Object** own_field(std::string_view key);
+  Object* const* own_field(std::string_view key) const { return const_cast<SubtypeRecord*>(this)->own_field(key); }
 };
 
 struct Annotation {

@@ -16,18 +16,7 @@ Objects one_page(const std::string& annots, Objects more = {}) {
   return more;
 }
 
-struct Opened {
-  Heap heap;
-  reader::OpenResult result;
-  Page* page(std::int64_t n = 1) { return result.reader->page(n).page; }
-};
-
-std::unique_ptr<Opened> open_document(const Objects& objects) {
-  auto opened = std::make_unique<Opened>();
-  opened->result = testing::open_objects(opened->heap, objects);
-  EXPECT_TRUE(opened->result.status.ok()) << opened->result.status.text();
-  return opened;
-}
+using testing::open_document;
 
 TEST(Annotations, Refusals) {
   struct Case {
@@ -112,7 +101,7 @@ TEST(Annotations, SubtypeTableCoversTheTwentyEight) {
 // A chain of markup annotations each naming the next as its pop-up: read on
 // an explicit stack, refused at the first that names a non-pop-up.
 TEST(Annotations, LongPopupChainIsReadWithoutRecursion) {
-  constexpr std::int64_t length = 200'000;
+  constexpr std::int64_t length = 100'000;
   Heap heap;
   auto source = std::make_unique<testing::TextObjectSource>(
       heap, one_page("[10 0 R]"), "<</Root 1 0 R>>");

@@ -17,18 +17,7 @@ Objects one_page(const std::string& page, Objects more = {}, const std::string& 
   return more;
 }
 
-struct Opened {
-  Heap heap;
-  reader::OpenResult result;
-  Page* page() { return result.reader->page(1).page; }
-};
-
-std::unique_ptr<Opened> open_page(const Objects& objects) {
-  auto opened = std::make_unique<Opened>();
-  opened->result = testing::open_objects(opened->heap, objects);
-  EXPECT_TRUE(opened->result.status.ok()) << opened->result.status.text();
-  return opened;
-}
+std::unique_ptr<testing::OpenedDocument> open_page(const Objects& objects) { return testing::open_document(objects); }
 
 TEST(PageHandle, RefusalsOfThePage) {
   struct Case {

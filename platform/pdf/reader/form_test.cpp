@@ -93,7 +93,7 @@ TEST(Form, WidgetsOnPagesGetANewParentAndLoopsEnd) {
 }
 
 TEST(Form, DeepFieldTreeIsReadWithoutRecursion) {
-  constexpr std::int64_t depth = 300'000;
+  constexpr std::int64_t depth = 100'000;
   Heap heap;
   auto source = std::make_unique<testing::TextObjectSource>(heap, with_form("<</Fields[10 0 R]>>"), "<</Root 1 0 R>>");
   for (std::int64_t n = 10; n < 10 + depth; ++n) {

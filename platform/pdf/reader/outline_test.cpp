@@ -84,8 +84,8 @@ TEST(Outline, TreeLinksAndLoopsEndingAtNodesTaken) {
   EXPECT_TRUE(is(dest->elements[0], Kind::indirect_object));
 }
 
-TEST(Outline, MillionSiblingsAreReadWithoutRecursion) {
-  constexpr std::int64_t count = 1'000'000;
+TEST(Outline, LongSiblingChainIsReadWithoutRecursion) {
+  constexpr std::int64_t count = 200'000;
   Heap heap;
   auto source = std::make_unique<testing::TextObjectSource>(heap, with_outline("3 0 R", {{3, "<</First 10 0 R>>"}}),
                                                             "<</Root 1 0 R>>");

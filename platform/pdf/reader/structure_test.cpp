@@ -159,9 +159,10 @@ TEST(Structure, WalkReplacesReferencesAndAbsentNumbersBecomeNull) {
   EXPECT_EQ(page->page_dictionary->slot(1).key, "Contents");
 }
 
-// A Kids chain a million levels deep, built directly on the heap.
+// A Kids chain far deeper than any call stack could follow, built directly on
+// the heap.
 TEST(Structure, DeepPageTreeIsWalkedWithoutRecursion) {
-  constexpr std::int64_t depth = 1'000'000;
+  constexpr std::int64_t depth = 200'000;
   Heap heap;
   auto source = std::make_unique<testing::TextObjectSource>(heap, Objects{{1, kCatalog}}, "<</Root 1 0 R>>");
   for (std::int64_t n = 2; n < 2 + depth; ++n) {

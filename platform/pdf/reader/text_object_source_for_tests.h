@@ -4,6 +4,8 @@
 // object per number; a number without object looks up as an uncached null).
 // Lets structure tests state a document as a few lines of PDF syntax.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -95,6 +97,21 @@ inline std::string open_error(const Objects& objects, const std::string& trailer
   Heap heap;
   reader::OpenResult result = open_objects(heap, objects, trailer);
   return result.status.ok() ? "opened" : result.status.text();
+}
+
+// A document opened from object texts, kept with its heap; the open is
+// expected to succeed.
+struct OpenedDocument {
+  Heap heap;
+  reader::OpenResult result;
+  model::Page* page(std::int64_t number = 1) { return result.reader->page(number).page; }
+};
+
+inline std::unique_ptr<OpenedDocument> open_document(const Objects& objects) {
+  auto opened = std::make_unique<OpenedDocument>();
+  opened->result = open_objects(opened->heap, objects);
+  EXPECT_TRUE(opened->result.status.ok()) << opened->result.status.text();
+  return opened;
 }
 
 }  // namespace pdf::testing
