@@ -77,6 +77,23 @@ TEST(XrefLoading, IncrementalUpdateOverridesOnlyWhatItHolds) {
   EXPECT_EQ(integer_of(*file, 3), 303);
 }
 
+TEST(XrefLoading, FailingOlderSectionKeepsWhatItRecorded) {
+  PdfBuilder b = three_objects();
+  auto entry_line = [](std::int64_t offset) {
+    std::string digits = std::to_string(offset);
+    return std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
+  };
+  std::int64_t older = b.size();
+  b.raw("xref\n0 2\n0000000000 65535 f \n" + entry_line(b.offset_of(1)) + "%%EOF\n");  // no trailer
+  std::int64_t newer = b.size();
+  b.raw("xref\n2 2\n" + entry_line(b.offset_of(2)) + entry_line(b.offset_of(3)) + "trailer <</Size 4 /Prev " +
+        std::to_string(older) + ">>\n" + startxref(newer));
+  Heap heap;
+  auto file = open_in(heap, b.bytes());
+  EXPECT_EQ(integer_of(*file, 1), 101);
+  EXPECT_EQ(integer_of(*file, 3), 103);
+}
+
 TEST(XrefLoading, OlderSectionWithHigherGenerationWins) {
   PdfBuilder b;
   b.object(1, "101", 2);
@@ -197,6 +214,8 @@ TEST(XrefLoading, RefusesDamagedInputWithItsText) {
       {table("xref\n0 2\n0000000000 65535 f \n0000000009 00000 n \ntrailer <</XRefStm 9>>\n"),
        "XRefStm pointing to a non-stream object"},
       {table("xref\n0 2\n0000000000 65535 f \n0000000009 00000 n \ntrailer <</XRefStm 2000>>\n"),
+       "Failed to read xref object"},
+      {table("xref\n0 2\n0000000000 65535 f \n0000000009 00000 n \ntrailer <</XRefStm -3>>\n"),
        "Failed to read xref object"},
   };
   for (const auto& [pdf, text] : cases) EXPECT_EQ(open_error(pdf), text) << pdf;
