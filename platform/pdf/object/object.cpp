@@ -1,8 +1,7 @@
 #include "platform/pdf/object/object.h"
 
-#include <functional>
-
 #include "platform/pdf/object/error.h"
+#include "platform/pdf/object/key_hash.h"
 
 namespace pdf {
 
@@ -30,7 +29,7 @@ constexpr std::size_t index_threshold = 12;
 constexpr std::uint32_t empty_slot = 0xFFFFFFFFu;
 constexpr std::uint32_t removed_slot = 0xFFFFFFFEu;
 
-std::size_t hash_key(std::string_view key) { return std::hash<std::string_view>{}(key); }
+std::size_t hash_key(std::string_view key) { return static_cast<std::size_t>(key_hash(key)); }
 
 }  // namespace
 
