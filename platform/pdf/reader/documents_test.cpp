@@ -34,7 +34,9 @@ std::int64_t qpdf_page_count(const fs::path& path) {
 }
 
 TEST(RealDocuments, OpenWithQpdfsPageCount) {
-  for (const char* name : {"mutool-annotations.pdf", "qpdf-object-streams.pdf", "cairo.pdf"}) {
+  const std::pair<const char*, std::int64_t> documents[] = {
+      {"mutool-annotations.pdf", 3}, {"qpdf-object-streams.pdf", 3}, {"ghostscript.pdf", 4}, {"cairo.pdf", 3}};
+  for (const auto& [name, pages] : documents) {
     const fs::path path = kDocuments / name;
     const std::string bytes = read_file(path);
     ASSERT_FALSE(bytes.empty()) << path;
@@ -43,7 +45,7 @@ TEST(RealDocuments, OpenWithQpdfsPageCount) {
     ASSERT_TRUE(result.status.ok()) << name << ": " << result.status.text();
     const PageCount count = result.reader->page_count();
     ASSERT_TRUE(count.status.ok());
-    EXPECT_EQ(count.count, 3) << name;
+    EXPECT_EQ(count.count, pages) << name;
     const std::int64_t by_qpdf = qpdf_page_count(path);
     if (by_qpdf >= 0) {
       EXPECT_EQ(count.count, by_qpdf) << name;
@@ -80,6 +82,23 @@ TEST(RealDocuments, AnnotationsFormAndOutlineAsMuPdfWroteThem) {
     ASSERT_TRUE(reader.outline()) << name;
     EXPECT_EQ(reader.outline()->nodes.size(), 3u) << name;
   }
+}
+
+TEST(RealDocuments, GhostscriptOutlineAndLink) {
+  Heap heap;
+  const std::string bytes = read_file(kDocuments / "ghostscript.pdf");
+  OpenResult result = Reader::open(heap, bytes);
+  ASSERT_TRUE(result.status.ok()) << result.status.text();
+  const OutlineNode* part_one = result.reader->outline()->nodes.front().first;
+  ASSERT_NE(part_one, nullptr);
+  EXPECT_EQ(part_one->title->bytes, "Part one");
+  ASSERT_NE(part_one->first, nullptr);
+  EXPECT_EQ(part_one->last->title->bytes, "Page three");
+  EXPECT_EQ(part_one->next->title->bytes, "Part two");
+  const auto& annotations = *result.reader->page(1).page->annotations;
+  ASSERT_EQ(annotations.size(), 2u);
+  EXPECT_EQ(annotations[0]->subtype->subtype, model::AnnotationSubtype::Link);
+  EXPECT_EQ(annotations[1]->subtype->subtype, model::AnnotationSubtype::Text);
 }
 
 }  // namespace
