@@ -30,6 +30,13 @@ std::string_view xref_entry(std::uint64_t offset, char (&line)[64]) {
   return {line, zeros + size + 10};
 }
 
+// Where an object of the list keeps its position; nullptr for other kinds.
+std::uint32_t* output_position_of(Object* object) noexcept {
+  if (auto* indirect = as<IndirectObject>(object)) return &indirect->output_position;
+  if (auto* stream = as<Stream>(object)) return &stream->output_position;
+  return nullptr;
+}
+
 }  // namespace
 
 Document::Document(Heap& heap, const platform::Clock& clock, platform::RandomSource& random)
@@ -60,28 +67,25 @@ IndirectObject* Document::append_new(Dictionary* body) {
 
 bool Document::listed(const Object* object) const noexcept {
   std::uint32_t position = 0;
-  if (const auto* indirect = as<IndirectObject>(object)) {
-    position = indirect->output_position;
-  } else if (const auto* stream = as<Stream>(object)) {
-    position = stream->output_position;
-  }
+  if (const auto* indirect = as<IndirectObject>(object)) position = indirect->output_position;
+  if (const auto* stream = as<Stream>(object)) position = stream->output_position;
   return position != 0 && position <= objects_.size() && objects_[position - 1] == object;
 }
 
 bool Document::append(Object* object) {
-  if (listed(object)) return false;
-  std::uint32_t* position = nullptr;
-  if (auto* indirect = as<IndirectObject>(object)) {
-    position = &indirect->output_position;
-  } else if (auto* stream = as<Stream>(object)) {
-    position = &stream->output_position;
-  } else {
-    return false;
-  }
+  std::uint32_t* position = output_position_of(object);
+  if (position == nullptr || listed(object)) return false;
   if (objects_.size() >= std::numeric_limits<std::uint32_t>::max()) throw Error("Too many objects in the document");
   objects_.push_back(object);
   *position = static_cast<std::uint32_t>(objects_.size());
   return true;
+}
+
+void Document::withdraw_objects(std::size_t count) noexcept {
+  while (objects_.size() > count) {
+    *output_position_of(objects_.back()) = 0;
+    objects_.pop_back();
+  }
 }
 
 Array* Document::kids() const noexcept {
@@ -152,10 +156,8 @@ Status Document::write(platform::ByteSink& sink) {
   }
   settle_pending_parents();
   if (auto* catalog = as<Dictionary>(catalog_->body)) catalog->set("Version", heap_.name(version_name));
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    if (auto* indirect = as<IndirectObject>(objects_[i])) indirect->output_position = static_cast<std::uint32_t>(i + 1);
-    if (auto* stream = as<Stream>(objects_[i])) stream->output_position = static_cast<std::uint32_t>(i + 1);
-  }
+  // Numbers are fixed before anything is written: bodies refer to later objects.
+  for (std::size_t i = 0; i < objects_.size(); ++i) *output_position_of(objects_[i]) = static_cast<std::uint32_t>(i + 1);
 
   OutputBuffer out(sink);
   ObjectWriter writer(out);
@@ -195,14 +197,6 @@ Status Document::write(platform::ByteSink& sink) {
   }
   out.flush();
   return out.failed() ? Status::failure(out.failure()) : Status::success();
-}
-
-void Document::withdraw_objects(std::size_t count) noexcept {
-  while (objects_.size() > count) {
-    if (auto* indirect = as<IndirectObject>(objects_.back())) indirect->output_position = 0;
-    if (auto* stream = as<Stream>(objects_.back())) stream->output_position = 0;
-    objects_.pop_back();
-  }
 }
 
 }  // namespace pdf::writer
