@@ -64,6 +64,7 @@ std::unique_ptr<InputFile> InputFile::load(Heap& heap, std::string_view input) {
   file->loading_ = true;
   XrefLoader(*file).load();
   file->loading_ = false;
+  file->cache_.reserve(file->map_.size());  // most documents read most of their objects
   return file;
 }
 
