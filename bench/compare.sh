@@ -148,24 +148,26 @@ for spec in "${input_specs[@]}"; do
     timeout "$run_timeout" /usr/bin/time -f %M -o "$work/rss.txt" bash -c "exec $cmd" 2> "$work/stderr-$tool.txt" ||
       status=$?
     rss_kb=$(tail -n 1 "$work/rss.txt" 2> /dev/null || echo "")
+    completed=yes
     case "$tool:$status" in
       floor:0) verdict="ok" ;;
       *:0 | qpdf:3) verdict="$(check_locked "$out" "$pages")" ;;   # qpdf's 3: done, with warnings
-      *:124) verdict="timed out after ${run_timeout}s" ;;
-      *) verdict="exit status $status" ;;
+      *:124) verdict="timed out after ${run_timeout}s" completed=no ;;
+      *) verdict="exit status $status" completed=no ;;
     esac
     if [ "$verdict" != ok ] && [ "$tool" = varobel ]; then
       head -n 3 "$work/stderr-$tool.txt" | sed "s/^/  varobel stderr: /" >&2
+      case "$verdict" in
+        "qpdf --check"*) grep -v "^checking " "$work/check.txt" | head -n 3 | sed "s/^/  qpdf --check: /" >&2 ;;
+      esac
     fi
     median=""
-    case "$status" in
-      0 | 3)
-        hyperfine --shell=bash --runs "$runs" --warmup 1 --ignore-failure --style none --export-json "$work/time.json" \
-          "$cmd" > /dev/null 2>&1 &&
-          median=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' \
-            "$work/time.json")
-        ;;
-    esac
+    if [ "$completed" = yes ]; then
+      hyperfine --shell=bash --runs "$runs" --warmup 1 --ignore-failure --style none --export-json "$work/time.json" \
+        "$cmd" > /dev/null 2>&1 &&
+        median=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' \
+          "$work/time.json")
+    fi
     stderr_lines=$(wc -l < "$work/stderr-$tool.txt")
     printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$size" "$pages" "$tool" "$verdict" "$median" "$rss_kb" \
       "$stderr_lines" >> "$results"
