@@ -43,8 +43,9 @@ ProcessKey draw_process_key() noexcept {
     return {draw(), draw()};
   } catch (...) {
     // No entropy device: the clock and an address still keep the key unknown in advance.
+    static const char anchor = 0;  // placed by address-space randomisation
     const auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    return {ticks, reinterpret_cast<std::uintptr_t>(&ticks)};
+    return {ticks, reinterpret_cast<std::uintptr_t>(&anchor)};
   }
 }
 
