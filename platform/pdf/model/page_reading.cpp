@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/pdf/model/annotation_reading.h"
 #include "platform/pdf/model/values.h"
@@ -11,24 +12,34 @@ namespace pdf::model {
 namespace {
 
 // The first ancestor's Resources along the chain of Parent entries, each node
-// visited at most once so that a chain leading back into itself ends.
+// visited at most once so that a chain leading back into itself ends. Every
+// node passed gets the outcome remembered: the pages below it find it there.
 std::optional<Resources> inherited_resources(ReadContext& context, Object* parent) {
-  std::unordered_set<const Object*> met;
-  Object* current = parent;
-  while (current != nullptr) {
+  auto& remembered = context.inherited_resources();
+  std::vector<const IndirectObject*> passed;
+  std::unordered_set<const IndirectObject*> met;
+  const Dictionary* found = nullptr;
+  for (Object* current = parent; current != nullptr;) {
     const auto* node = as<IndirectObject>(current);
-    if (node != nullptr && !met.insert(node).second) return std::nullopt;
     if (node == nullptr) throw Error("Invalid parent object");
+    if (auto known = remembered.find(node); known != remembered.end()) {
+      found = known->second;
+      break;
+    }
+    if (!met.insert(node).second) break;
+    passed.push_back(node);
     const auto* dictionary = as<Dictionary>(node->body);
     if (dictionary == nullptr) throw Error("Invalid parent objects dictionary");
     if (Object* entry = dictionary->get("Resources")) {
-      const auto* resources = as<Dictionary>(resolve_direct(context.follow(entry)));
-      if (resources == nullptr) throw Error("Invalid resource dict!");
-      return read_resources(context.heap(), *resources);
+      found = as<Dictionary>(resolve_direct(context.follow(entry)));
+      if (found == nullptr) throw Error("Invalid resource dict!");
+      break;
     }
     current = dictionary->get("Parent");
   }
-  return std::nullopt;
+  for (const IndirectObject* node : passed) remembered.emplace(node, found);
+  if (found == nullptr) return std::nullopt;
+  return read_resources(context.heap(), *found);
 }
 
 std::optional<Rectangle> read_box(ReadContext& context, const Dictionary& page, std::string_view key) {

@@ -108,6 +108,47 @@ TEST(PageHandle, ResourcesOwnInheritedOrEmpty) {
   }
 }
 
+// Many pages at the bottom of a deep tree, all inheriting the root's
+// resources: the ancestors are walked once, not once per page.
+TEST(PageHandle, InheritanceInADeepTreeWithManyPagesIsLinear) {
+  constexpr std::int64_t depth = 50'000;
+  constexpr std::int64_t pages = 50'000;
+  Heap heap;
+  auto source = std::make_unique<testing::TextObjectSource>(heap, Objects{{1, "<</Pages 2 0 R>>"}}, "<</Root 1 0 R>>");
+  auto node = [&](std::int64_t n, Array* kids) {
+    Dictionary* d = heap.dictionary();
+    d->set("Type", heap.name("Pages"));
+    d->set("Kids", kids);
+    d->set("Count", heap.integer(pages));
+    if (n > 2) d->set("Parent", heap.reference(n - 1, 0));
+    source->add(n, heap.indirect(n, 0, d));
+    return d;
+  };
+  Dictionary* root = nullptr;
+  for (std::int64_t n = 2; n < 2 + depth - 1; ++n) {
+    Dictionary* d = node(n, heap.array({heap.reference(n + 1, 0)}));
+    if (n == 2) root = d;
+  }
+  root->set("Resources", heap.dictionary());
+  as<Dictionary>(root->get("Resources"))->set("Font", heap.dictionary());
+  const std::int64_t bottom = 2 + depth - 1;
+  Array* kids = heap.array();
+  for (std::int64_t p = 0; p < pages; ++p) {
+    const std::int64_t number = bottom + 1 + p;
+    Dictionary* page = heap.dictionary();
+    page->set("Type", heap.name("Page"));
+    page->set("Parent", heap.reference(bottom, 0));
+    source->add(number, heap.indirect(number, 0, page));
+    kids->elements.push_back(heap.reference(number, 0));
+  }
+  node(bottom, kids);
+  reader::OpenResult result = reader::Reader::open(std::move(source));
+  ASSERT_TRUE(result.status.ok()) << result.status.text();
+  ASSERT_EQ(result.reader->page_count().count, pages);
+  EXPECT_EQ(result.reader->page(1).page->resources.Font, result.reader->page(pages).page->resources.Font);
+  EXPECT_NE(result.reader->page(pages).page->resources.Font, nullptr);
+}
+
 TEST(PageHandle, RootPageKeepsItsReferences) {
   Objects objects = {{1, "<</Pages 2 0 R>>"}, {2, "<</Type/Page/Count 1/Resources 4 0 R/Rotate 5 0 R>>"},
                      {4, "<</Font<<>> >>"}, {5, "180"}};

@@ -29,6 +29,14 @@ class ReadContext {
   // Anything else is given back as found. Throws the lookup's pdf::Error.
   Object* follow(Object* value);
 
+  // Outcomes of the walk for inherited resources by the node it passed: the
+  // ancestor's resource dictionary, or nullptr for none. Shared by the pages
+  // below one node, so a deep tree with many pages is walked once.
+  std::unordered_map<const IndirectObject*, const Dictionary*>& inherited_resources() { return inherited_resources_; }
+  // Sets a page-tree node's Parent; outcomes remembered through the old value
+  // no longer hold when it changes.
+  void set_parent(Dictionary& node, Object* parent);
+
   // The record made for an annotation dictionary, or nullptr.
   Annotation* cached_annotation(const Dictionary* dictionary) const;
   // A new record for a dictionary, entered in the cache before anything of
@@ -37,6 +45,7 @@ class ReadContext {
 
  private:
   reader::ObjectSource& source_;
+  std::unordered_map<const IndirectObject*, const Dictionary*> inherited_resources_;
   std::deque<Annotation> annotations_;
   std::unordered_map<const Dictionary*, Annotation*> annotation_by_dictionary_;
 };

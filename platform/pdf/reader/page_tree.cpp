@@ -42,10 +42,10 @@ void read_page_tree(model::ReadContext& context, ResolutionWalk& walk, IndirectO
       if (type->bytes == "Page") {
         model::Page page = model::read_page(context, *dictionary);
         page.page_object = node;
-        if (parent != nullptr) dictionary->set("Parent", parent);
+        if (parent != nullptr) context.set_parent(*dictionary, parent);
         pages.push_back(std::move(page));
       } else if (type->bytes == "Pages") {
-        if (parent != nullptr) dictionary->set("Parent", parent);
+        if (parent != nullptr) context.set_parent(*dictionary, parent);
         walk.walk(node);
         stack.push_back({node, &kids_of(*dictionary), 0});
       } else {
