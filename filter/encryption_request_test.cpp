@@ -19,6 +19,17 @@ platform::ClockReading reading(int nanosecond, int offset_seconds, std::string a
   return r;
 }
 
+// 1 July 2024, 18:00:00 EDT, a whole second.
+platform::ClockReading july_evening() {
+  platform::ClockReading r = reading(0, -4 * 3600, "EDT");
+  r.month = 7;
+  r.day = 1;
+  r.hour = 18;
+  r.minute = 0;
+  r.second = 0;
+  return r;
+}
+
 TEST(ClockTextTest, FractionOffsetAndAbbreviation) {
   struct Case {
     platform::ClockReading reading;
@@ -33,13 +44,8 @@ TEST(ClockTextTest, FractionOffsetAndAbbreviation) {
   };
   for (const auto& c : cases) EXPECT_EQ(clock_text(c.reading), c.text);
 
-  platform::ClockReading early = reading(0, -4 * 3600, "EDT");
+  platform::ClockReading early = july_evening();
   early.year = 987;
-  early.month = 7;
-  early.day = 1;
-  early.hour = 18;
-  early.minute = 0;
-  early.second = 0;
   EXPECT_EQ(clock_text(early), "0987-07-01 18:00:00 -0400 EDT");
 }
 
@@ -52,13 +58,7 @@ TEST(EncryptionRequestTest, OwnerPasswordIsTheUpperCaseDigestOfClockTextAndSuffi
   EXPECT_EQ(request.owner_password, "AD57B0FBCF8A3F78AB0F9B503E7F7A935026D4BAC4DF9DD16364C5ACA60B4F24");
   EXPECT_EQ(request.user_password, "");
 
-  platform::ClockReading edt = reading(0, -4 * 3600, "EDT");
-  edt.month = 7;
-  edt.day = 1;
-  edt.hour = 18;
-  edt.minute = 0;
-  edt.second = 0;
-  EXPECT_EQ(make_encryption_request(FixedClock(edt)).owner_password,
+  EXPECT_EQ(make_encryption_request(FixedClock(july_evening())).owner_password,
             "3464E7B67E1291E99169CF643423EDC5164F5FBCABEC3D991970F0ED2EF20439");
 }
 
