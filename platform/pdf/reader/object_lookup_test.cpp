@@ -122,6 +122,19 @@ TEST(ObjectLookup, RefusesBrokenObjectsWithTheirTexts) {
   EXPECT_EQ(lookup_error(*file, 1), "Invalid stream length, going past boundaries");
 }
 
+TEST(ObjectLookup, NoHeaderWhereTheMapPointsIsRepairedOrRefused) {
+  PdfBuilder b;
+  b.object(1, "1").object(2, "<</Padding (long enough to fill the header window)>>");
+  std::string pdf = b.build_with_xref_table("<</Size 3>>");
+  pdf.replace(static_cast<std::size_t>(b.offset_of(2)), 7, "2 0 ojb");
+  Heap heap;
+  auto file = open_in(heap, pdf);
+  EXPECT_EQ(lookup_error(*file, 2), "Unable to detect indirect object signature");
+  // With repairs the rebuilt map has no object 2: the lookup gives null.
+  EXPECT_TRUE(is(file->lookup(2), Kind::null));
+  EXPECT_TRUE(file->rebuilt());
+}
+
 TEST(ObjectLookup, ObjectBodiesFollowTheirLineRules) {
   PdfBuilder b;
   b.object(1, "% note\n12 0 R");
