@@ -1,6 +1,7 @@
 // Files that qpdf rewrites from one fixture (object streams, linearized, QDF)
 // must give the same object graph as the fixture itself.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
