@@ -1,8 +1,6 @@
 #include "platform/pdf/model/page_reading.h"
 
 #include <string>
-#include <unordered_set>
-#include <vector>
 
 #include "platform/pdf/model/annotation_reading.h"
 #include "platform/pdf/model/values.h"
@@ -10,37 +8,6 @@
 
 namespace pdf::model {
 namespace {
-
-// The first ancestor's Resources along the chain of Parent entries, each node
-// visited at most once so that a chain leading back into itself ends. Every
-// node passed gets the outcome remembered: the pages below it find it there.
-std::optional<Resources> inherited_resources(ReadContext& context, Object* parent) {
-  auto& remembered = context.inherited_resources();
-  std::vector<const IndirectObject*> passed;
-  std::unordered_set<const IndirectObject*> met;
-  const Dictionary* found = nullptr;
-  for (Object* current = parent; current != nullptr;) {
-    const auto* node = as<IndirectObject>(current);
-    if (node == nullptr) throw Error("Invalid parent object");
-    if (auto known = remembered.find(node); known != remembered.end()) {
-      found = known->second;
-      break;
-    }
-    if (!met.insert(node).second) break;
-    passed.push_back(node);
-    const auto* dictionary = as<Dictionary>(node->body);
-    if (dictionary == nullptr) throw Error("Invalid parent objects dictionary");
-    if (Object* entry = dictionary->get("Resources")) {
-      found = as<Dictionary>(resolve_direct(context.follow(entry)));
-      if (found == nullptr) throw Error("Invalid resource dict!");
-      break;
-    }
-    current = dictionary->get("Parent");
-  }
-  for (const IndirectObject* node : passed) remembered.emplace(node, found);
-  if (found == nullptr) return std::nullopt;
-  return read_resources(context.heap(), *found);
-}
 
 std::optional<Rectangle> read_box(ReadContext& context, const Dictionary& page, std::string_view key) {
   Object* entry = page.get(key);
@@ -69,8 +36,8 @@ Page read_page(ReadContext& context, Dictionary& page_dictionary) {
     if (resources == nullptr)
       throw Error("Invalid resource dictionary (" + std::string(kind_word(followed->kind())) + ")");
     page.resources = read_resources(context.heap(), *resources);
-  } else if (auto inherited = inherited_resources(context, page.Parent)) {
-    page.resources = std::move(*inherited);
+  } else if (const Dictionary* inherited = context.inheritance().find(context, page.Parent)) {
+    page.resources = read_resources(context.heap(), *inherited);
   } else {
     page.resources = empty_resources(context.heap());
   }

@@ -149,6 +149,60 @@ TEST(PageHandle, InheritanceInADeepTreeWithManyPagesIsLinear) {
   EXPECT_NE(result.reader->page(pages).page->resources.Font, nullptr);
 }
 
+// The chain is taken as it stands when the page is read: page 3 is read
+// before node 5 is reached, so it still goes through 5's own Parent (6);
+// page 7 is read after the walk gave node 5 its listing node (4) as Parent.
+TEST(PageHandle, InheritanceFollowsParentsAsTheyStandWhenThePageIsRead) {
+  auto opened = testing::open_document({{1, "<</Pages 2 0 R>>"},
+                                        {2, "<</Type/Pages/Kids[3 0 R 4 0 R]/Count 2>>"},
+                                        {3, "<</Type/Page/Parent 5 0 R>>"},
+                                        {4, "<</Type/Pages/Kids[5 0 R]/Parent 2 0 R/Resources<</Font<</B 1>> >> >>"},
+                                        {5, "<</Type/Pages/Kids[7 0 R]/Parent 6 0 R>>"},
+                                        {6, "<</Resources<</Font<</A 1>> >> >>"},
+                                        {7, "<</Type/Page/Parent 5 0 R>>"}});
+  ASSERT_EQ(opened->result.reader->page_count().count, 2);
+  EXPECT_TRUE(as<Dictionary>(opened->page(1)->resources.Font)->contains("A"));
+  EXPECT_TRUE(as<Dictionary>(opened->page(2)->resources.Font)->contains("B"));
+}
+
+// Nodes whose input Parent names their child: each is given its listing node
+// as Parent only when the walk reaches it, just after the page above it was
+// read. The chains still cost linear time in total.
+TEST(PageHandle, InheritanceThroughParentsThatChangeIsLinear) {
+  constexpr std::int64_t depth = 50'000;
+  Heap heap;
+  auto source = std::make_unique<testing::TextObjectSource>(heap, Objects{{1, "<</Pages 2 0 R>>"}}, "<</Root 1 0 R>>");
+  // Node 2 is the root with the resources; node n (odd, from 3) lists page
+  // n + 1 and node n + 2, and names node n + 2 as its Parent.
+  Dictionary* root = heap.dictionary();
+  root->set("Type", heap.name("Pages"));
+  root->set("Kids", heap.array({heap.reference(3, 0)}));
+  root->set("Count", heap.integer(depth));
+  Dictionary* resources = heap.dictionary();
+  resources->set("Font", heap.dictionary());
+  root->set("Resources", resources);
+  source->add(2, heap.indirect(2, 0, root));
+  const std::int64_t last = 3 + 2 * (depth - 1);
+  for (std::int64_t n = 3; n <= last; n += 2) {
+    Dictionary* node = heap.dictionary();
+    node->set("Type", heap.name("Pages"));
+    std::vector<Object*> kids{heap.reference(n + 1, 0)};
+    if (n < last) kids.push_back(heap.reference(n + 2, 0));
+    node->set("Kids", heap.array(std::move(kids)));
+    node->set("Parent", n < last ? static_cast<Object*>(heap.reference(n + 2, 0)) : heap.reference(2, 0));
+    source->add(n, heap.indirect(n, 0, node));
+    Dictionary* page = heap.dictionary();
+    page->set("Type", heap.name("Page"));
+    page->set("Parent", heap.reference(n, 0));
+    source->add(n + 1, heap.indirect(n + 1, 0, page));
+  }
+  reader::OpenResult result = reader::Reader::open(std::move(source));
+  ASSERT_TRUE(result.status.ok()) << result.status.text();
+  ASSERT_EQ(result.reader->page_count().count, depth);
+  for (std::int64_t p : {std::int64_t{1}, depth / 2, depth})
+    EXPECT_EQ(result.reader->page(p).page->resources.Font, resources->get("Font")) << p;
+}
+
 TEST(PageHandle, RootPageKeepsItsReferences) {
   Objects objects = {{1, "<</Pages 2 0 R>>"}, {2, "<</Type/Page/Count 1/Resources 4 0 R/Rotate 5 0 R>>"},
                      {4, "<</Font<<>> >>"}, {5, "180"}};

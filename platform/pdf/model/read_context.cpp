@@ -11,11 +11,6 @@ Object* ReadContext::follow(Object* value) {
   return found;
 }
 
-void ReadContext::set_parent(Dictionary& node, Object* parent) {
-  if (node.get("Parent") != parent) inherited_resources_.clear();
-  node.set("Parent", parent);
-}
-
 Annotation* ReadContext::cached_annotation(const Dictionary* dictionary) const {
   auto it = annotation_by_dictionary_.find(dictionary);
   return it == annotation_by_dictionary_.end() ? nullptr : it->second;

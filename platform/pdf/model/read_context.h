@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/pdf/model/annotation.h"
+#include "platform/pdf/model/inherited_resources.h"
 #include "platform/pdf/object/heap.h"
 #include "platform/pdf/object/object.h"
 #include "platform/pdf/reader/object_source.h"
@@ -29,13 +30,8 @@ class ReadContext {
   // Anything else is given back as found. Throws the lookup's pdf::Error.
   Object* follow(Object* value);
 
-  // Outcomes of the walk for inherited resources by the node it passed: the
-  // ancestor's resource dictionary, or nullptr for none. Shared by the pages
-  // below one node, so a deep tree with many pages is walked once.
-  std::unordered_map<const IndirectObject*, const Dictionary*>& inherited_resources() { return inherited_resources_; }
-  // Sets a page-tree node's Parent; outcomes remembered through the old value
-  // no longer hold when it changes.
-  void set_parent(Dictionary& node, Object* parent);
+  // The search for inherited resources, shared by the pages of one tree.
+  InheritedResources& inheritance() { return inheritance_; }
 
   // The record made for an annotation dictionary, or nullptr.
   Annotation* cached_annotation(const Dictionary* dictionary) const;
@@ -45,7 +41,7 @@ class ReadContext {
 
  private:
   reader::ObjectSource& source_;
-  std::unordered_map<const IndirectObject*, const Dictionary*> inherited_resources_;
+  InheritedResources inheritance_;
   std::deque<Annotation> annotations_;
   std::unordered_map<const Dictionary*, Annotation*> annotation_by_dictionary_;
 };
