@@ -55,7 +55,7 @@ Status add_page(Document& document, model::Page& page) {
   try {
     rebuild_page(document, page);
     Dictionary& dictionary = checked_page_dictionary(page_object);
-    inherit_attributes(page_object, dictionary, page.Parent);
+    inherit_attributes(document.inheritance_memo(), page_object, dictionary, page.Parent);
     dictionary.set("Parent", document.page_tree_root());
     hang_under_root(document, page_object);
     document.append(page_object);

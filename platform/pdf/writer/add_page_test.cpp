@@ -30,19 +30,21 @@ TEST_F(PageOutput, RebuiltPageKeepsInputKeyOrderWithOwnBoxesAsReals) {
 }
 
 TEST_F(PageOutput, AttributesComeFromTheNearestAncestorAsItHoldsThem) {
-  // Root 2 > node 10 > pages 11, 12, 13; root 2 > pages 4, 14. Rotate of the
-  // root is an indirect object (20); node 10 holds Rotate before CropBox.
+  // Root 2 > node 10 > pages 11, 12, 13, 15; root 2 > pages 4, 14. Rotate of
+  // the root is an indirect object (20); node 10 holds Rotate before CropBox.
+  // Page 15 finds what pages 11 and 12 learnt of the chain above node 10.
   EXPECT_EQ(add_pages({{1, kCatalog},
-                       {2, "<</Type/Pages/Kids[10 0 R 4 0 R 14 0 R]/Count 5/MediaBox[0 0 595 842]/Rotate 20 0 R>>"},
-                       {10, "<</Type/Pages/Parent 2 0 R/Kids[11 0 R 12 0 R 13 0 R]/Rotate 90/CropBox[1 1 2 2]>>"},
+                       {2, "<</Type/Pages/Kids[10 0 R 4 0 R 14 0 R]/Count 6/MediaBox[0 0 595 842]/Rotate 20 0 R>>"},
+                       {10, "<</Type/Pages/Parent 2 0 R/Kids[11 0 R 12 0 R 13 0 R 15 0 R]/Rotate 90/CropBox[1 1 2 2]>>"},
                        {11, "<</Type/Page/Parent 10 0 R/Contents 30 0 R>>"},
                        {12, "<</Type/Page/Parent 10 0 R/MediaBox[0 0 100 100]/Rotate 0>>"},
                        {13, "<</Type/Page/Contents 30 0 R>>"},
+                       {15, "<</Type/Page/Parent 10 0 R>>"},
                        {4, "<</Type/Page/Parent 2 0 R/Resources<<>> >>"},
                        {14, "<</Type/Page/Parent 2 0 R>>"},
                        {20, "180"},
                        {30, "stream <<>>"}}),
-            Strings(5, ""));
+            Strings(6, ""));
   const std::size_t contents = position_of(30);
   const std::size_t rotate = position_of(20);
   ASSERT_NE(rotate, 0u);
@@ -56,15 +58,17 @@ TEST_F(PageOutput, AttributesComeFromTheNearestAncestorAsItHoldsThem) {
   // page under node 10; Parent comes right after the input keys.
   EXPECT_EQ(written_page(3), "<</Type /Page/Contents " + std::to_string(contents) +
                                  " 0 R/Parent 3 0 R/Resources <<>>>>");
+  EXPECT_EQ(written_page(4), "<</Type /Page/Parent 3 0 R/Resources <<>>/CropBox [1 1 2 2]/Rotate 90"
+                             "/MediaBox [0 0 595 842]>>");
   const std::string rotate_reference = std::to_string(rotate) + " 0 R";
-  EXPECT_EQ(written_page(4), "<</Type /Page/Parent 3 0 R/Resources <<>>/MediaBox [0 0 595 842]/Rotate " +
-                                 rotate_reference + ">>");
   EXPECT_EQ(written_page(5), "<</Type /Page/Parent 3 0 R/Resources <<>>/MediaBox [0 0 595 842]/Rotate " +
                                  rotate_reference + ">>");
+  EXPECT_EQ(written_page(6), "<</Type /Page/Parent 3 0 R/Resources <<>>/MediaBox [0 0 595 842]/Rotate " +
+                                 rotate_reference + ">>");
 
-  // One page tree node: five kids, Count 5, no input node listed.
-  EXPECT_EQ(document.kids()->elements.size(), 5u);
-  EXPECT_EQ(document.count()->value, 5);
+  // One page tree node: six kids, Count 6, no input node listed.
+  EXPECT_EQ(document.kids()->elements.size(), 6u);
+  EXPECT_EQ(document.count()->value, 6);
   EXPECT_EQ(position_of(2), 0u);
   EXPECT_EQ(position_of(10), 0u);
 }
@@ -160,22 +164,42 @@ TEST_F(PageOutput, WidgetParentsAreWrittenAsNull) {
 }
 
 TEST_F(PageOutput, PageWithABrokenAncestorIsRefusedAndTheOthersAdded) {
-  // Page 5 names an array as its parent; page 6's chain reaches one through
-  // node 10 although the page holds every attribute itself.
+  // Page 5 names an array as its parent; pages 6 and 8 reach one through
+  // node 10, page 6 although it holds every attribute itself. Page 8 still
+  // takes Rotate from node 10, which is nearer than the array.
   EXPECT_EQ(add_pages({{1, kCatalog},
-                       {2, "<</Type/Pages/Kids[4 0 R 5 0 R 6 0 R 7 0 R]/Count 4>>"},
+                       {2, "<</Type/Pages/Kids[4 0 R 5 0 R 6 0 R 7 0 R 8 0 R]/Count 5>>"},
                        {4, "<</Type/Page/Parent 2 0 R>>"},
                        {5, "<</Type/Page/Parent 9 0 R/Resources<<>>/Contents 11 0 R>>"},
                        {6, "<</Type/Page/Parent 10 0 R/Resources<<>>/MediaBox[0 0 1 1]/CropBox[0 0 1 1]/Rotate 0>>"},
                        {7, "<</Type/Page/Parent 2 0 R>>"},
+                       {8, "<</Type/Page/Parent 10 0 R/Resources<<>>>>"},
                        {9, "[1 2]"},
-                       {10, "<</Type/Pages/Kids[]/Parent 9 0 R>>"},
+                       {10, "<</Type/Pages/Kids[]/Parent 9 0 R/Rotate 180>>"},
                        {11, "stream <<>>"}}),
-            (Strings{"", "Invalid Parent object", "Invalid Parent object", ""}));
+            (Strings{"", "Invalid Parent object", "Invalid Parent object", "", "Invalid Parent object"}));
   EXPECT_EQ(written(document.page_tree_root()), "<</Type /Pages/Kids [4 0 R 5 0 R]/Count 2>>");
   EXPECT_EQ(position_of(5), 0u);
   EXPECT_EQ(position_of(6), 0u);
   EXPECT_EQ(position_of(11), 0u) << "nothing is gathered for a refused page";
+  const auto* taken = as<Integer>(page(5).page_dictionary->get("Rotate"));
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->value, 180);
+}
+
+TEST_F(PageOutput, PageAsAnAncestorIsReadAsItStandsAtEachWalk) {
+  // Pages 4 and 6 name page 5 as their parent. Page 4 is added before page 5
+  // is rebuilt and takes its MediaBox as the input holds it; page 6 takes it
+  // as the rebuild left it, written as reals.
+  EXPECT_EQ(add_pages({{1, kCatalog},
+                       {2, "<</Type/Pages/Kids[4 0 R 5 0 R 6 0 R]/Count 3/Rotate 90>>"},
+                       {4, "<</Type/Page/Parent 5 0 R>>"},
+                       {5, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 5 5]>>"},
+                       {6, "<</Type/Page/Parent 5 0 R>>"}}),
+            Strings(3, ""));
+  EXPECT_EQ(written_page(1), "<</Type /Page/Parent 3 0 R/Resources <<>>/MediaBox [0 0 5 5]/Rotate 90>>");
+  EXPECT_EQ(written_page(3),
+            "<</Type /Page/Parent 3 0 R/Resources <<>>/MediaBox [0.000000 0.000000 5.000000 5.000000]/Rotate 90>>");
 }
 
 TEST_F(PageOutput, LoopsOfParentEntriesEndTheWalk) {

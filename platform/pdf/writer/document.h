@@ -15,6 +15,7 @@
 #include "platform/pdf/object/error.h"
 #include "platform/pdf/object/heap.h"
 #include "platform/pdf/object/object.h"
+#include "platform/pdf/writer/inheritance.h"
 #include "platform/pdf/writer/permissions.h"
 #include "platform/pdf/writer/security.h"
 
@@ -61,6 +62,9 @@ class Document {
   // Sets to null every noted Parent entry whose value is neither null nor listed.
   void settle_pending_parents();
 
+  // What add-page learnt of the input's ancestor chains, kept across pages.
+  InheritanceMemo& inheritance_memo() noexcept { return inheritance_memo_; }
+
   // The standard security handler, revision 3, 128-bit RC4: computes the
   // security state and appends the encryption dictionary's object. On failure
   // nothing is added, and the final write refuses to write an unprotected copy.
@@ -87,6 +91,7 @@ class Document {
   IndirectObject* catalog_ = nullptr;
   IndirectObject* page_tree_root_ = nullptr;
   std::vector<Dictionary*> pending_parents_;
+  InheritanceMemo inheritance_memo_;
   std::optional<SecurityState> security_;
   IndirectObject* encryption_object_ = nullptr;
   bool encryption_failed_ = false;
