@@ -34,8 +34,10 @@ TEST_F(PageOutput, AttributesComeFromTheNearestAncestorAsItHoldsThem) {
   // the root is an indirect object (20); node 10 holds Rotate before CropBox.
   // Page 15 finds what pages 11 and 12 learnt of the chain above node 10.
   EXPECT_EQ(add_pages({{1, kCatalog},
-                       {2, "<</Type/Pages/Kids[10 0 R 4 0 R 14 0 R]/Count 6/MediaBox[0 0 595 842]/Rotate 20 0 R>>"},
-                       {10, "<</Type/Pages/Parent 2 0 R/Kids[11 0 R 12 0 R 13 0 R 15 0 R]/Rotate 90/CropBox[1 1 2 2]>>"},
+                       {2, "<</Type/Pages/Kids[10 0 R 4 0 R 14 0 R]/Count 6/MediaBox[0 0 595 842]"
+                           "/Rotate 20 0 R>>"},
+                       {10, "<</Type/Pages/Parent 2 0 R/Kids[11 0 R 12 0 R 13 0 R 15 0 R]"
+                            "/Rotate 90/CropBox[1 1 2 2]>>"},
                        {11, "<</Type/Page/Parent 10 0 R/Contents 30 0 R>>"},
                        {12, "<</Type/Page/Parent 10 0 R/MediaBox[0 0 100 100]/Rotate 0>>"},
                        {13, "<</Type/Page/Contents 30 0 R>>"},
@@ -204,15 +206,24 @@ TEST_F(PageOutput, PageAsAnAncestorIsReadAsItStandsAtEachWalk) {
 
 TEST_F(PageOutput, LoopsOfParentEntriesEndTheWalk) {
   // Page 4 names itself as its parent; the root names its child node 10 as
-  // its parent, and page 5 sits below node 10.
+  // its parent. Pages 5 and 7 sit below node 10, page 6 below the root: each
+  // goes once round the loop from where it enters it.
   EXPECT_EQ(add_pages({{1, kCatalog},
-                       {2, "<</Type/Pages/Kids[4 0 R 10 0 R]/Count 2/Parent 10 0 R/MediaBox[0 0 5 5]>>"},
+                       {2, "<</Type/Pages/Kids[4 0 R 10 0 R 6 0 R]/Count 4/Parent 10 0 R"
+                           "/MediaBox[0 0 5 5]/Rotate 180>>"},
                        {4, "<</Type/Page/Parent 4 0 R/Resources<<>> >>"},
-                       {10, "<</Type/Pages/Kids[5 0 R]/Parent 2 0 R>>"},
-                       {5, "<</Type/Page/Parent 10 0 R>>"}}),
-            Strings(2, ""));
+                       {10, "<</Type/Pages/Kids[5 0 R 7 0 R]/Parent 2 0 R/Rotate 90/CropBox[1 1 2 2]>>"},
+                       {5, "<</Type/Page/Parent 10 0 R>>"},
+                       {6, "<</Type/Page/Parent 2 0 R>>"},
+                       {7, "<</Type/Page/Parent 10 0 R>>"}}),
+            Strings(4, ""));
   EXPECT_EQ(written_page(1), "<</Type /Page/Parent 3 0 R/Resources <<>>>>");
-  EXPECT_EQ(written_page(2), "<</Type /Page/Parent 3 0 R/Resources <<>>/MediaBox [0 0 5 5]>>");
+  const std::string below_node =
+      "<</Type /Page/Parent 3 0 R/Resources <<>>/CropBox [1 1 2 2]/Rotate 90/MediaBox [0 0 5 5]>>";
+  EXPECT_EQ(written_page(2), below_node);
+  EXPECT_EQ(written_page(3), below_node);
+  EXPECT_EQ(written_page(4),
+            "<</Type /Page/Parent 3 0 R/Resources <<>>/MediaBox [0 0 5 5]/Rotate 180/CropBox [1 1 2 2]>>");
 }
 
 TEST_F(PageOutput, LastModifiedIsWrittenWithItsOffset) {

@@ -49,19 +49,61 @@ void take_from(Dictionary& page, const Chain& chain) {
   for (std::size_t k : order) page.set(kInheritableKeys[k], chain.keys[k].value);
 }
 
+// Keeps the chains of path[0] to path[end - 1], given the chain above the
+// last of them, from the top down while nothing on the way can change.
+void keep_below(InheritanceMemo& memo, const std::vector<const IndirectObject*>& path, std::size_t end,
+                const Chain* above) {
+  for (std::size_t i = end; i-- > 0;) {
+    const auto& node = *as<Dictionary>(path[i]->body);
+    if (may_change(node)) return;
+    memo.keep(path[i], chain_through(&node, above));
+    above = memo.find(path[i]);
+  }
+}
+
+// Keeps the chains of a loop of Parent entries, path[first] onwards and back
+// to path[first]: from each of its nodes the walk goes once round the loop.
+// Gives the chain of path[first], or nullptr when the loop was not kept.
+const Chain* keep_loop(InheritanceMemo& memo, const std::vector<const IndirectObject*>& path, std::size_t first) {
+  const std::size_t length = path.size() - first;
+  for (std::size_t j = first; j < path.size(); ++j)
+    if (may_change(*as<Dictionary>(path[j]->body))) return nullptr;
+  std::vector<Chain> chains(length);
+  for (std::size_t k = 0; k < kInheritableKeys.size(); ++k) {
+    // Twice round the loop backwards: the nearest holder ahead of each node.
+    Object* holder_value = nullptr;
+    std::size_t holder = 0;
+    for (std::size_t q = 2 * length; q-- > 0;) {
+      if (Object* value = as<Dictionary>(path[first + q % length]->body)->get(kInheritableKeys[k])) {
+        holder_value = value;
+        holder = q;
+      }
+      if (q < length && holder_value != nullptr)
+        chains[q].keys[k] = {holder_value, static_cast<std::uint32_t>(holder - q)};
+    }
+  }
+  for (std::size_t j = 0; j < length; ++j) memo.keep(path[first + j], chains[j]);
+  return memo.find(path[first]);
+}
+
 }  // namespace
 
 void inherit_attributes(InheritanceMemo& memo, const IndirectObject* page_object, Dictionary& page, Object* parent) {
   std::unordered_set<const IndirectObject*> visited;
   std::vector<const IndirectObject*> path;  // the ancestors met, nearest first
   const Chain* known = nullptr;            // the rest of the chain, when kept
-  bool ended_cleanly = true;               // not by a loop or by the page itself
   const IndirectObject* failing_object = nullptr;
+  const IndirectObject* met_again = nullptr;
+  bool met_page = false;
 
   for (const auto* ancestor = as<IndirectObject>(parent); ancestor != nullptr;) {
     // A loop of Parent entries, or one back to the page, ends the walk.
-    if (ancestor == page_object || !visited.insert(ancestor).second) {
-      ended_cleanly = false;
+    if (ancestor == page_object) {
+      met_page = true;
+      break;
+    }
+    if (!visited.insert(ancestor).second) {
+      met_again = ancestor;
       break;
     }
     if ((known = memo.find(ancestor)) != nullptr) break;
@@ -76,22 +118,20 @@ void inherit_attributes(InheritanceMemo& memo, const IndirectObject* page_object
     path.push_back(ancestor);
     ancestor = as<IndirectObject>(node->get("Parent"));
   }
+  // A chain kept earlier has neither loops nor pages on it, so the walk
+  // would meet none of the ancestors already met (nor the page) on it.
   if (known != nullptr) take_from(page, *known);
   const bool fails = failing_object != nullptr || (known != nullptr && known->fails);
 
-  // Keep the chains of the ancestors met, from the top down, as long as
-  // nothing above them can change or loop.
-  if (ended_cleanly) {
+  if (met_again != nullptr) {
+    const auto loop_start = static_cast<std::size_t>(std::find(path.begin(), path.end(), met_again) - path.begin());
+    if (const Chain* loop = keep_loop(memo, path, loop_start)) keep_below(memo, path, loop_start, loop);
+  } else if (!met_page) {
     if (failing_object != nullptr) {
       memo.keep(failing_object, chain_through(nullptr, nullptr));
       known = memo.find(failing_object);
     }
-    for (auto it = path.rbegin(); it != path.rend(); ++it) {
-      const auto& node = *as<Dictionary>((*it)->body);
-      if (may_change(node)) break;
-      memo.keep(*it, chain_through(&node, known));
-      known = memo.find(*it);
-    }
+    keep_below(memo, path, path.size(), known);
   }
   if (fails) throw Error("Invalid Parent object");
 }
