@@ -10,6 +10,11 @@ namespace pdf::writer {
 namespace {
 
 using Chain = InheritanceMemo::Chain;
+using Reliance = InheritanceMemo::Reliance;
+
+// Chains that rely on more changeable objects than this are not trusted: a
+// walk through them would cost as much as checking them.
+constexpr std::size_t kMostReliances = 16;
 
 // Whether add-page may change the object's entries later: a page (its
 // rebuild) or a widget annotation (its Parent becomes the form's container).
@@ -17,6 +22,48 @@ bool may_change(const Dictionary& node) {
   const auto* type = as<Name>(node.get("Type"));
   const auto* subtype = as<Name>(node.get("Subtype"));
   return (type != nullptr && type->bytes == "Page") || (subtype != nullptr && subtype->bytes == "Widget");
+}
+
+std::array<const Object*, kInheritableKeys.size() + 1> walked_entries(const IndirectObject& object) {
+  std::array<const Object*, kInheritableKeys.size() + 1> entries{};
+  if (const auto* node = as<Dictionary>(object.body)) {
+    entries[0] = node->get("Parent");
+    for (std::size_t k = 0; k < kInheritableKeys.size(); ++k) entries[k + 1] = node->get(kInheritableKeys[k]);
+  }
+  return entries;
+}
+
+// Whether a kept chain still holds for this page: each changeable object on
+// it is as it was when the chain was kept, and none is the page itself, where
+// the walk would stop.
+bool still_holds(const InheritanceMemo& memo, const Chain& chain, const IndirectObject* page_object) {
+  const IndirectObject* first = chain.relied_on;
+  const IndirectObject* object = first;
+  std::uint64_t stamp = chain.relied_stamp;
+  for (std::size_t checked = 0; object != nullptr; ++checked) {
+    if (checked == kMostReliances || object == page_object) return false;
+    const Reliance* reliance = memo.reliance(object);
+    if (reliance == nullptr || reliance->stamp != stamp || reliance->body != object->body ||
+        reliance->entries != walked_entries(*object))
+      return false;
+    object = reliance->next;
+    stamp = reliance->next_stamp;
+    if (object == first) break;  // once round a loop
+  }
+  return true;
+}
+
+// Notes what the chains through `object` rely on, when it may change, and
+// sets the chain's reliance: on `object`, or on what the chain above relies on.
+void note_reliance(InheritanceMemo& memo, const IndirectObject* object, const Dictionary& node, const Chain* above,
+                   Chain& chain) {
+  chain.relied_on = above != nullptr ? above->relied_on : nullptr;
+  chain.relied_stamp = above != nullptr ? above->relied_stamp : 0;
+  if (!may_change(node)) return;
+  const std::uint64_t stamp = memo.new_stamp();
+  memo.rely_on(object, Reliance{object->body, walked_entries(*object), chain.relied_on, chain.relied_stamp, stamp});
+  chain.relied_on = object;
+  chain.relied_stamp = stamp;
 }
 
 // The chain from `node`, given the chain from its Parent (absent: the chain
@@ -50,36 +97,55 @@ void take_from(Dictionary& page, const Chain& chain) {
 }
 
 // Keeps the chains of path[0] to path[end - 1], given the chain above the
-// last of them, from the top down while nothing on the way can change.
+// last of them, from the top down.
 void keep_below(InheritanceMemo& memo, const std::vector<const IndirectObject*>& path, std::size_t end,
                 const Chain* above) {
   for (std::size_t i = end; i-- > 0;) {
     const auto& node = *as<Dictionary>(path[i]->body);
-    if (may_change(node)) return;
-    memo.keep(path[i], chain_through(&node, above));
-    above = memo.find(path[i]);
+    Chain chain = chain_through(&node, above);
+    note_reliance(memo, path[i], node, above, chain);
+    above = memo.keep(path[i], chain);
   }
 }
 
 // Keeps the chains of a loop of Parent entries, path[first] onwards and back
 // to path[first]: from each of its nodes the walk goes once round the loop.
-// Gives the chain of path[first], or nullptr when the loop was not kept.
+// Gives the chain of path[first].
 const Chain* keep_loop(InheritanceMemo& memo, const std::vector<const IndirectObject*>& path, std::size_t first) {
   const std::size_t length = path.size() - first;
-  for (std::size_t j = first; j < path.size(); ++j)
-    if (may_change(*as<Dictionary>(path[j]->body))) return nullptr;
+  auto node_at = [&](std::size_t q) -> const Dictionary& { return *as<Dictionary>(path[first + q % length]->body); };
   std::vector<Chain> chains(length);
+  // Twice round the loop backwards: the nearest holder of each key ahead of
+  // each node, and the nearest object that may change.
   for (std::size_t k = 0; k < kInheritableKeys.size(); ++k) {
-    // Twice round the loop backwards: the nearest holder ahead of each node.
     Object* holder_value = nullptr;
     std::size_t holder = 0;
     for (std::size_t q = 2 * length; q-- > 0;) {
-      if (Object* value = as<Dictionary>(path[first + q % length]->body)->get(kInheritableKeys[k])) {
+      if (Object* value = node_at(q).get(kInheritableKeys[k])) {
         holder_value = value;
         holder = q;
       }
       if (q < length && holder_value != nullptr)
         chains[q].keys[k] = {holder_value, static_cast<std::uint32_t>(holder - q)};
+    }
+  }
+  // Each member that may change gets a stamp; then, twice round backwards,
+  // each member learns the nearest such member at or ahead of it.
+  std::vector<std::uint64_t> stamps(length, 0);
+  for (std::size_t j = 0; j < length; ++j)
+    if (may_change(node_at(j))) stamps[j] = memo.new_stamp();
+  std::size_t ahead = length;  // none yet
+  for (std::size_t q = 2 * length; q-- > 0;) {
+    const std::size_t next = ahead;
+    if (stamps[q % length] != 0) ahead = q % length;
+    if (q >= length) continue;
+    if (ahead < length) {
+      chains[q].relied_on = path[first + ahead];
+      chains[q].relied_stamp = stamps[ahead];
+    }
+    if (stamps[q] != 0) {
+      const IndirectObject* object = path[first + q];
+      memo.rely_on(object, Reliance{object->body, walked_entries(*object), path[first + next], stamps[next], stamps[q]});
     }
   }
   for (std::size_t j = 0; j < length; ++j) memo.keep(path[first + j], chains[j]);
@@ -106,7 +172,9 @@ void inherit_attributes(InheritanceMemo& memo, const IndirectObject* page_object
       met_again = ancestor;
       break;
     }
-    if ((known = memo.find(ancestor)) != nullptr) break;
+    known = memo.find(ancestor);
+    if (known != nullptr && still_holds(memo, *known, page_object)) break;
+    known = nullptr;
     const auto* node = as<Dictionary>(ancestor->body);
     if (node == nullptr) {
       failing_object = ancestor;
@@ -118,19 +186,16 @@ void inherit_attributes(InheritanceMemo& memo, const IndirectObject* page_object
     path.push_back(ancestor);
     ancestor = as<IndirectObject>(node->get("Parent"));
   }
-  // A chain kept earlier has neither loops nor pages on it, so the walk
-  // would meet none of the ancestors already met (nor the page) on it.
+  // A kept chain that still holds leads to none of the ancestors met so far
+  // (they would form a loop with it, kept as one) and not to the page.
   if (known != nullptr) take_from(page, *known);
   const bool fails = failing_object != nullptr || (known != nullptr && known->fails);
 
   if (met_again != nullptr) {
     const auto loop_start = static_cast<std::size_t>(std::find(path.begin(), path.end(), met_again) - path.begin());
-    if (const Chain* loop = keep_loop(memo, path, loop_start)) keep_below(memo, path, loop_start, loop);
+    keep_below(memo, path, loop_start, keep_loop(memo, path, loop_start));
   } else if (!met_page) {
-    if (failing_object != nullptr) {
-      memo.keep(failing_object, chain_through(nullptr, nullptr));
-      known = memo.find(failing_object);
-    }
+    if (failing_object != nullptr) known = memo.keep(failing_object, chain_through(nullptr, nullptr));
     keep_below(memo, path, path.size(), known);
   }
   if (fails) throw Error("Invalid Parent object");

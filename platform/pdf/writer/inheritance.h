@@ -16,28 +16,53 @@ inline constexpr std::array<std::string_view, 4> kInheritableKeys = {"Resources"
 
 // What the walk from an ancestor up to the end of its chain finds, kept across
 // pages so that a deep page tree costs each node once rather than once per
-// page below it. Only chains that are free of loops and that pass through
-// nothing add-page changes (pages, widget annotations) are kept: everything
-// else in the input keeps its entries while pages are added.
+// page below it. Add-page changes only pages (their rebuild) and widget
+// annotations (their Parent); a kept chain that passes through such an
+// object notes what it relied on and is walked again once that has changed.
 class InheritanceMemo {
  public:
   struct Found {
-    Object* value = nullptr;  // nullptr: no ancestor on the chain holds the key
+    Object* value = nullptr;     // nullptr: no ancestor on the chain holds the key
     std::uint32_t distance = 0;  // steps from the chain's first node to its holder
   };
   struct Chain {
     std::array<Found, kInheritableKeys.size()> keys{};  // only from nodes before a failing one
     bool fails = false;  // the chain reaches an object whose body is not a dictionary
+    // The nearest object on the chain that add-page may change, or nullptr,
+    // and the stamp of what the chain relies on in it.
+    const IndirectObject* relied_on = nullptr;
+    std::uint64_t relied_stamp = 0;
+  };
+  // What chains rely on in an object that add-page may change: its body and
+  // its Parent and inheritable entries as they were, and the same for the
+  // next such object up the chain. Noting it again gives a new stamp, so the
+  // chains that relied on an older state no longer hold.
+  struct Reliance {
+    const Object* body = nullptr;
+    std::array<const Object*, kInheritableKeys.size() + 1> entries{};
+    const IndirectObject* next = nullptr;
+    std::uint64_t next_stamp = 0;
+    std::uint64_t stamp = 0;
   };
 
   const Chain* find(const IndirectObject* node) const {
     auto it = chains_.find(node);
     return it == chains_.end() ? nullptr : &it->second;
   }
-  void keep(const IndirectObject* node, const Chain& chain) { chains_.emplace(node, chain); }
+  const Chain* keep(const IndirectObject* node, const Chain& chain) {
+    return &chains_.insert_or_assign(node, chain).first->second;
+  }
+  const Reliance* reliance(const IndirectObject* node) const {
+    auto it = reliances_.find(node);
+    return it == reliances_.end() ? nullptr : &it->second;
+  }
+  void rely_on(const IndirectObject* node, const Reliance& reliance) { reliances_.insert_or_assign(node, reliance); }
+  std::uint64_t new_stamp() noexcept { return ++stamps_; }
 
  private:
   std::unordered_map<const IndirectObject*, Chain> chains_;
+  std::unordered_map<const IndirectObject*, Reliance> reliances_;
+  std::uint64_t stamps_ = 0;
 };
 
 // Walks the chain of Parent entries from `parent`, each ancestor at most once
