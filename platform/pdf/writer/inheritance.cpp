@@ -145,7 +145,8 @@ const Chain* keep_loop(InheritanceMemo& memo, const std::vector<const IndirectOb
     }
     if (stamps[q] != 0) {
       const IndirectObject* object = path[first + q];
-      memo.rely_on(object, Reliance{object->body, walked_entries(*object), path[first + next], stamps[next], stamps[q]});
+      memo.rely_on(object,
+                   Reliance{object->body, walked_entries(*object), path[first + next], stamps[next], stamps[q]});
     }
   }
   for (std::size_t j = 0; j < length; ++j) memo.keep(path[first + j], chains[j]);

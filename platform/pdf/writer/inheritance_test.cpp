@@ -35,15 +35,18 @@ pdf::testing::Objects random_document(std::mt19937& random) {
     return text;
   };
   std::vector<std::string> kids(16);
-  for (int node = 10; node <= 15; ++node) kids[pick(node - 9) == 0 ? 2 : static_cast<std::size_t>(10 + pick(node - 10))] +=
-      std::to_string(node) + " 0 R ";
+  // Each node hangs under the root or under an earlier node.
+  for (int node = 10; node <= 15; ++node) {
+    const int listing = node == 10 || pick(node - 9) == 0 ? 2 : 10 + pick(node - 10);
+    kids[static_cast<std::size_t>(listing)] += std::to_string(node) + " 0 R ";
+  }
   pdf::testing::Objects objects{{1, "<</Pages 2 0 R/AcroForm<</Fields[6 0 R]>> >>"},
                                 {5, "[1 2]"},
                                 {6, "<</Subtype/Widget/Rect[0 0 1 1]" + attributes() + "/Parent " + anywhere() + ">>"},
                                 {7, "<<" + attributes() + "/Parent " + anywhere() + ">>"}};
   for (int page = 20; page <= 31; ++page) {
     const int listing = pick(7) == 0 ? 2 : 10 + pick(6);
-    kids[static_cast<std::size_t>(listing == 2 ? 2 : listing)] += std::to_string(page) + " 0 R ";
+    kids[static_cast<std::size_t>(listing)] += std::to_string(page) + " 0 R ";
     const std::string parent = pick(3) == 0 ? anywhere() : std::to_string(listing) + " 0 R";
     const std::string annots = page == 22 ? "/Annots[6 0 R]" : "";
     objects[page] = "<</Type/Page/Resources<<>>" + attributes() + annots + "/Parent " + parent + ">>";
