@@ -1,6 +1,7 @@
 #include "platform/pdf/writer/inheritance.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -96,21 +97,35 @@ void take_from(Dictionary& page, const Chain& chain) {
   for (std::size_t k : order) page.set(kInheritableKeys[k], chain.keys[k].value);
 }
 
-// Keeps the chains of path[0] to path[end - 1], given the chain above the
-// last of them, from the top down.
+// Whether to keep the chain of an ancestor that is not the first of its
+// walk: about one in 64, chosen by identity so that every walk stops at the
+// same ones. A walk then goes some 64 steps before it meets a kept chain, and
+// a deep tree with a single page costs little memory.
+bool kept_on_the_way(const IndirectObject* node) {
+  return (reinterpret_cast<std::uintptr_t>(node) * UINT64_C(0x9E3779B97F4A7C15)) >> 58 == 0;
+}
+
+// Keeps the chains of path[0] (the first ancestor) and of some of path[1] to
+// path[end - 1], given the chain above the last of them, from the top down.
 void keep_below(InheritanceMemo& memo, const std::vector<const IndirectObject*>& path, std::size_t end,
                 const Chain* above) {
+  Chain passing;
   for (std::size_t i = end; i-- > 0;) {
     const auto& node = *as<Dictionary>(path[i]->body);
     Chain chain = chain_through(&node, above);
     note_reliance(memo, path[i], node, above, chain);
-    above = memo.keep(path[i], chain);
+    if (i == 0 || kept_on_the_way(path[i])) {
+      above = memo.keep(path[i], chain);
+    } else {
+      passing = chain;
+      above = &passing;
+    }
   }
 }
 
 // Keeps the chains of a loop of Parent entries, path[first] onwards and back
-// to path[first]: from each of its nodes the walk goes once round the loop.
-// Gives the chain of path[first].
+// to path[first], for path[first] and some of the others: from each of its
+// nodes the walk goes once round the loop. Gives the chain of path[first].
 const Chain* keep_loop(InheritanceMemo& memo, const std::vector<const IndirectObject*>& path, std::size_t first) {
   const std::size_t length = path.size() - first;
   auto node_at = [&](std::size_t q) -> const Dictionary& { return *as<Dictionary>(path[first + q % length]->body); };
@@ -149,8 +164,9 @@ const Chain* keep_loop(InheritanceMemo& memo, const std::vector<const IndirectOb
                    Reliance{object->body, walked_entries(*object), path[first + next], stamps[next], stamps[q]});
     }
   }
-  for (std::size_t j = 0; j < length; ++j) memo.keep(path[first + j], chains[j]);
-  return memo.find(path[first]);
+  for (std::size_t j = 1; j < length; ++j)
+    if (kept_on_the_way(path[first + j])) memo.keep(path[first + j], chains[j]);
+  return memo.keep(path[first], chains[0]);
 }
 
 }  // namespace
