@@ -31,10 +31,13 @@ int main() {
   std::string read_failure;
   if (!input.read_all(read_failure)) warn(read_failure);
 
-  pdf::Heap heap;
+  // The heap, the reader and the document live until the process ends: their
+  // millions of small objects are left to the exit instead of being freed one
+  // by one after the last byte is written.
+  pdf::Heap& heap = *new pdf::Heap;
   const platform::SystemClock clock;
   platform::SystemRandomSource random;
-  pdf::writer::Document document(heap, clock, random);
+  pdf::writer::Document& document = *new pdf::writer::Document(heap, clock, random);
 
   {
     varobel::EncryptionRequest request = varobel::make_encryption_request(clock);
@@ -44,12 +47,12 @@ int main() {
     if (!set_up.ok()) warn(set_up.text());
   }
 
-  const pdf::reader::OpenResult opened = pdf::reader::Reader::open(heap, input.bytes());
+  pdf::reader::OpenResult opened = pdf::reader::Reader::open(heap, input.bytes());
   if (!opened.status.ok()) {
     warn(opened.status.text());
     return 1;
   }
-  pdf::reader::Reader& reader = *opened.reader;
+  pdf::reader::Reader& reader = *opened.reader.release();
   if (reader.is_protected()) logger.log("The PDF is already locked (need to unlock first)");
 
   const pdf::reader::PageCount pages = reader.page_count();

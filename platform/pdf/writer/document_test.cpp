@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/pdf/object/output_form.h"
+#include "platform/pdf/writer/output_buffer.h"
 #include "platform/pdf/writer/writer_test_fixtures.h"
 
 namespace pdf::writer {
@@ -229,13 +230,14 @@ TEST_F(DocumentTest, SecondEncryptionSetUpIsRefused) {
 
 TEST_F(DocumentTest, NoByteReachesAFailedSink) {
   ASSERT_TRUE(document.set_up_encryption("", "owner", Permissions{}).ok());
-  const std::string data(100000, 'x');
+  constexpr std::size_t buffer = OutputBuffer::capacity;
+  const std::string data(buffer, 'x');
   for (int i = 0; i < 3; ++i) document.append(heap.stream(i, 0, heap.dictionary(), data));
-  FailingSink sink(10000);
+  FailingSink sink(2 * buffer + buffer / 2);
   const Status status = document.write(sink);
   EXPECT_EQ(status.text(), "write /dev/stdout: No space left on device");
-  // Two buffers of 4096 bytes fit the sink; the third write fails and is the last.
-  EXPECT_EQ(sink.bytes.size(), 8192u);
+  // Two full buffers fit the sink; the third write fails and is the last.
+  EXPECT_EQ(sink.bytes.size(), 2 * buffer);
   EXPECT_EQ(sink.writes, 3);
 }
 

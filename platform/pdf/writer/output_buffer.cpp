@@ -17,11 +17,11 @@ void OutputBuffer::write(std::string_view bytes) {
 
 std::span<char> OutputBuffer::space() {
   if (used_ == capacity) flush();
-  return {buffer_ + used_, capacity - used_};
+  return {buffer_.get() + used_, capacity - used_};
 }
 
 void OutputBuffer::flush() {
-  if (used_ > 0 && !failed_) failed_ = !sink_.write(buffer_, used_, failure_);
+  if (used_ > 0 && !failed_) failed_ = !sink_.write(buffer_.get(), used_, failure_);
   passed_ += used_;
   used_ = 0;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The final write's path to the sink: a 4096-byte buffer that counts every byte
+// The final write's path to the sink: a 256 KiB buffer that counts every byte
 // produced, so that offsets need no help from the sink, which is never sought.
+// Large blocks keep the system calls per byte of stream data few.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,9 +16,9 @@ namespace pdf::writer {
 
 class OutputBuffer {
  public:
-  static constexpr std::size_t capacity = 4096;
+  static constexpr std::size_t capacity = 256 * 1024;
 
-  explicit OutputBuffer(platform::ByteSink& sink) : sink_(sink) {}
+  explicit OutputBuffer(platform::ByteSink& sink) : sink_(sink), buffer_(new char[capacity]) {}
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
@@ -40,7 +42,7 @@ class OutputBuffer {
   std::uint64_t passed_ = 0;
   bool failed_ = false;
   std::string failure_;
-  char buffer_[capacity];
+  std::unique_ptr<char[]> buffer_;
 };
 
 }  // namespace pdf::writer
