@@ -64,13 +64,13 @@ std::unique_ptr<InputFile> InputFile::load(Heap& heap, std::string_view input) {
   file->loading_ = true;
   XrefLoader(*file).load();
   file->loading_ = false;
-  file->cache_.reserve(file->map_.size());  // most documents read most of their objects
+  // Real files number their objects densely from 0 or 1.
+  file->cache_.reserve(file->map_.size() + 1);
   return file;
 }
 
 Object* InputFile::cached(std::int64_t number) {
-  auto found = cache_.find(number);
-  return found == cache_.end() ? nullptr : found->second;
+  return cache_.find(number);
 }
 
 Object* InputFile::read_object_at(std::int64_t offset) { return read_indirect_object(heap_, input_, offset, *this); }
@@ -90,7 +90,7 @@ Object* InputFile::lookup(std::int64_t number, bool repairs_allowed) {
     if (stream_number == number) throw Error("Xref circular reference");
     if (map_.find(stream_number) == nullptr) throw Error("OS belongs to a non cross referenced object");
     Object* object = lookup_in_object_stream(number, stream_number);
-    cache_[number] = object;
+    cache_.put(number, object);
     return object;
   }
 
@@ -106,7 +106,7 @@ Object* InputFile::lookup(std::int64_t number, bool repairs_allowed) {
     rekey();
     return lookup(number, false);
   }
-  cache_[number] = object;
+  cache_.put(number, object);
   return object;
 }
 
@@ -147,8 +147,7 @@ void InputFile::rekey() {
     ~Reset() { flag = false; }
   } reset{rekeying_};
 
-  std::vector<std::pair<std::int64_t, XrefEntry>> entries(map_.entries().begin(), map_.entries().end());
-  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const std::vector<std::pair<std::int64_t, XrefEntry>> entries = map_.entries();  // by number
   bool rebuilt_before = rebuilt_;
   XrefMap rekeyed;
   for (const auto& [number, entry] : entries) {

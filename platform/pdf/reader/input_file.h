@@ -13,6 +13,7 @@
 
 #include "platform/pdf/object/heap.h"
 #include "platform/pdf/object/object.h"
+#include "platform/pdf/reader/object_cache.h"
 #include "platform/pdf/reader/object_reading.h"
 #include "platform/pdf/reader/object_source.h"
 #include "platform/pdf/reader/xref_map.h"
@@ -37,7 +38,7 @@ class InputFile final : public ObjectSource, private StreamContext {
   Dictionary* trailer() override { return trailer_; }
   Object* lookup(std::int64_t number) override { return lookup(number, true); }
   Object* cached(std::int64_t number) override;
-  void remember(std::int64_t number, Object* object) override { cache_[number] = object; }
+  void remember(std::int64_t number, Object* object) override { cache_.put(number, object); }
   Object* resolve_reference(Object* value) override;
 
   // Lookup with or without repairs (re-keying and the retry after a repair
@@ -83,7 +84,7 @@ class InputFile final : public ObjectSource, private StreamContext {
   bool rekeying_ = false;
   bool loading_ = false;  // lookups while loading the map do not repair it
   int lookup_depth_ = 0;
-  std::unordered_map<std::int64_t, Object*> cache_;
+  ObjectCache cache_;
   std::unordered_map<std::int64_t, std::unique_ptr<ObjectStreamData>> object_streams_;
   std::unordered_set<std::int64_t> object_streams_opening_;
   std::unordered_set<std::int64_t> length_lookups_;

@@ -3,8 +3,10 @@
 // number are O(1); the next object offset after a position is O(log n).
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace pdf::reader {
@@ -22,13 +24,11 @@ struct XrefEntry {
 
 class XrefMap {
  public:
-  const XrefEntry* find(std::int64_t number) const {
-    auto found = entries_.find(number);
-    return found == entries_.end() ? nullptr : &found->second;
-  }
-  bool empty() const { return entries_.empty(); }
-  std::size_t size() const { return entries_.size(); }
-  const std::unordered_map<std::int64_t, XrefEntry>& entries() const { return entries_; }
+  const XrefEntry* find(std::int64_t number) const;
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  // Every entry, by ascending number.
+  std::vector<std::pair<std::int64_t, XrefEntry>> entries() const;
 
   // Records by section precedence: the first entry for a number stays,
   // except that an at-offset entry replaces one of lower generation.
@@ -42,9 +42,31 @@ class XrefMap {
   std::int64_t next_object_offset(std::int64_t position) const;
 
  private:
-  void forget_offset(const XrefEntry& entry);
-  std::unordered_map<std::int64_t, XrefEntry> entries_;
-  std::multiset<std::int64_t> offsets_;
+  // Object numbers run densely from 0 in real files: those are kept in a
+  // vector indexed by number. A number far past the entries recorded so far
+  // (a hostile subsection start) goes to a hash map instead, so no count or
+  // number from the file sizes the vector beyond a small multiple of the
+  // entries actually present.
+  struct Slot {
+    XrefEntry entry;
+    bool present = false;
+  };
+  XrefEntry* find_mutable(std::int64_t number);
+  bool fits_dense(std::int64_t number);
+  void offsets_changed();
+
+  std::vector<Slot> dense_;
+  std::unordered_map<std::int64_t, XrefEntry> sparse_;
+  std::size_t size_ = 0;
+
+  // The at-offset offsets, for next_object_offset. Streams are read (and ask
+  // for it) after the map is complete in most files, so a sorted vector is
+  // built on demand; a map that keeps changing between queries switches to
+  // a multiset kept up to date, which bounds the rebuilds.
+  mutable std::vector<std::int64_t> sorted_offsets_;
+  mutable bool sorted_valid_ = true;
+  mutable int rebuilds_ = 0;
+  mutable std::optional<std::multiset<std::int64_t>> live_offsets_;
 };
 
 }  // namespace pdf::reader
