@@ -55,16 +55,25 @@ bool still_holds(const InheritanceMemo& memo, const Chain& chain, const Indirect
 }
 
 // Notes what the chains through `object` rely on, when it may change, and
-// sets the chain's reliance: on `object`, or on what the chain above relies on.
+// sets the chain's reliance: on `object`, or on what the chain above relies
+// on. An object noted again as it was keeps its stamp, so the chains kept
+// earlier through it still hold.
 void note_reliance(InheritanceMemo& memo, const IndirectObject* object, const Dictionary& node, const Chain* above,
                    Chain& chain) {
   chain.relied_on = above != nullptr ? above->relied_on : nullptr;
   chain.relied_stamp = above != nullptr ? above->relied_stamp : 0;
   if (!may_change(node)) return;
-  const std::uint64_t stamp = memo.new_stamp();
-  memo.rely_on(object, Reliance{object->body, walked_entries(*object), chain.relied_on, chain.relied_stamp, stamp});
+  Reliance now{object->body, walked_entries(*object), chain.relied_on, chain.relied_stamp, 0};
+  const Reliance* before = memo.reliance(object);
+  if (before != nullptr && before->body == now.body && before->entries == now.entries && before->next == now.next &&
+      before->next_stamp == now.next_stamp) {
+    now.stamp = before->stamp;
+  } else {
+    now.stamp = memo.new_stamp();
+    memo.rely_on(object, now);
+  }
   chain.relied_on = object;
-  chain.relied_stamp = stamp;
+  chain.relied_stamp = now.stamp;
 }
 
 // The chain from `node`, given the chain from its Parent (absent: the chain
@@ -128,10 +137,12 @@ void keep_below(InheritanceMemo& memo, const std::vector<const IndirectObject*>&
 // nodes the walk goes once round the loop. Gives the chain of path[first].
 const Chain* keep_loop(InheritanceMemo& memo, const std::vector<const IndirectObject*>& path, std::size_t first) {
   const std::size_t length = path.size() - first;
-  auto node_at = [&](std::size_t q) -> const Dictionary& { return *as<Dictionary>(path[first + q % length]->body); };
+  auto object_at = [&](std::size_t q) { return path[first + q % length]; };
+  auto node_at = [&](std::size_t q) -> const Dictionary& { return *as<Dictionary>(object_at(q)->body); };
   std::vector<Chain> chains(length);
   // Twice round the loop backwards: the nearest holder of each key ahead of
-  // each node, and the nearest object that may change.
+  // each member, and the nearest member that may change at (`ahead`) and
+  // after (`next`) each member; `length` stands for none.
   for (std::size_t k = 0; k < kInheritableKeys.size(); ++k) {
     Object* holder_value = nullptr;
     std::size_t holder = 0;
@@ -144,28 +155,42 @@ const Chain* keep_loop(InheritanceMemo& memo, const std::vector<const IndirectOb
         chains[q].keys[k] = {holder_value, static_cast<std::uint32_t>(holder - q)};
     }
   }
-  // Each member that may change gets a stamp; then, twice round backwards,
-  // each member learns the nearest such member at or ahead of it.
+  std::vector<std::size_t> ahead(length, length);
+  std::vector<std::size_t> next(length, length);
+  for (std::size_t q = 2 * length, nearest = length; q-- > 0;) {
+    if (q < length) next[q] = nearest;
+    if (may_change(node_at(q))) nearest = q % length;
+    if (q < length) ahead[q] = nearest;
+  }
+  // The members that may change keep their stamps when the whole loop is as
+  // it was; otherwise each gets a new one.
   std::vector<std::uint64_t> stamps(length, 0);
-  for (std::size_t j = 0; j < length; ++j)
-    if (may_change(node_at(j))) stamps[j] = memo.new_stamp();
-  std::size_t ahead = length;  // none yet
-  for (std::size_t q = 2 * length; q-- > 0;) {
-    const std::size_t next = ahead;
-    if (stamps[q % length] != 0) ahead = q % length;
-    if (q >= length) continue;
-    if (ahead < length) {
-      chains[q].relied_on = path[first + ahead];
-      chains[q].relied_stamp = stamps[ahead];
-    }
-    if (stamps[q] != 0) {
-      const IndirectObject* object = path[first + q];
-      memo.rely_on(object,
-                   Reliance{object->body, walked_entries(*object), path[first + next], stamps[next], stamps[q]});
+  bool as_it_was = true;
+  for (std::size_t j = 0; j < length; ++j) {
+    if (ahead[j] != j) continue;
+    const Reliance* before = memo.reliance(object_at(j));
+    const Reliance* after = memo.reliance(object_at(next[j]));
+    as_it_was = as_it_was && before != nullptr && after != nullptr && before->body == object_at(j)->body &&
+                before->entries == walked_entries(*object_at(j)) && before->next == object_at(next[j]) &&
+                before->next_stamp == after->stamp;
+    if (as_it_was) stamps[j] = before->stamp;
+  }
+  if (!as_it_was) {
+    for (std::size_t j = 0; j < length; ++j)
+      if (ahead[j] == j) stamps[j] = memo.new_stamp();
+    for (std::size_t j = 0; j < length; ++j) {
+      if (ahead[j] == j)
+        memo.rely_on(object_at(j), Reliance{object_at(j)->body, walked_entries(*object_at(j)), object_at(next[j]),
+                                            stamps[next[j]], stamps[j]});
     }
   }
+  for (std::size_t j = 0; j < length; ++j) {
+    if (ahead[j] == length) continue;
+    chains[j].relied_on = object_at(ahead[j]);
+    chains[j].relied_stamp = stamps[ahead[j]];
+  }
   for (std::size_t j = 1; j < length; ++j)
-    if (kept_on_the_way(path[first + j])) memo.keep(path[first + j], chains[j]);
+    if (kept_on_the_way(object_at(j))) memo.keep(object_at(j), chains[j]);
   return memo.keep(path[first], chains[0]);
 }
 
