@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -33,13 +32,19 @@ std::string saved(std::string_view bytes, std::string_view name) {
   return path;
 }
 
-// The lines of standard error, each "YYYY/MM/DD HH:MM:SS " and the message.
+// The messages of standard error: each line is "YYYY/MM/DD HH:MM:SS " and
+// the message; a line in another form is kept whole, so a comparison fails.
 std::vector<std::string> messages(const std::string& standard_error) {
   std::vector<std::string> lines;
-  const std::regex line(R"((\d{4}/\d\d/\d\d \d\d:\d\d:\d\d) ([^\n]*)\n)");
-  for (auto it = std::sregex_iterator(standard_error.begin(), standard_error.end(), line);
-       it != std::sregex_iterator(); ++it) {
-    lines.push_back((*it)[2]);
+  std::size_t start = 0;
+  while (start < standard_error.size()) {
+    std::size_t end = standard_error.find('\n', start);
+    if (end == std::string::npos) end = standard_error.size();
+    const std::string line = standard_error.substr(start, end - start);
+    const bool dated = line.size() >= 20 && line[4] == '/' && line[7] == '/' && line[10] == ' ' &&
+                       line[13] == ':' && line[16] == ':' && line[19] == ' ';
+    lines.push_back(dated ? line.substr(20) : line);
+    start = end + 1;
   }
   return lines;
 }
@@ -90,8 +95,10 @@ TEST(LockedDocument, CleanInputIsLockedAndShowsTheSamePages) {
   EXPECT_THAT(out, HasSubstr("]/Count 3>>\nendobj\n4 0 obj\n<</Filter /Standard/P -3904/V 2/R 3/Length 128/O ("));
   EXPECT_THAT(out, HasSubstr("xref\r\n0 "));
   EXPECT_THAT(out, HasSubstr("\r\n0000000000 65535 f\r\n0000000019 00000 n\r\n"));
-  const std::regex trailer(R"(trailer\n<</Info 1 0 R/Root 2 0 R/Size (\d+)/Encrypt 4 0 R/ID \[\()");
-  EXPECT_TRUE(std::regex_search(out, trailer));
+  const auto trailer = out.rfind("trailer\n");
+  ASSERT_NE(trailer, std::string::npos);
+  EXPECT_THAT(out.substr(trailer, 80),
+              MatchesRegex("trailer\n<</Info 1 0 R/Root 2 0 R/Size [0-9]+/Encrypt 4 0 R/ID \\[\\(.*"));
   const auto xref = out.rfind("xref\r\n");
   ASSERT_NE(xref, std::string::npos);
   EXPECT_TRUE(out.ends_with("startxref\n" + std::to_string(xref) + "\n%%EOF\n"));

@@ -1,5 +1,6 @@
 #include "tests/support/command.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,9 +48,18 @@ CommandResult run_command(const std::string& command, std::string_view standard_
   const std::string err = temporary_path("stderr");
   write_file(in, standard_input);
   const std::string line = "(" + command + ") < '" + in + "' > '" + out + "' 2> '" + err + "'";
-  const int status = std::system(line.c_str());
   CommandResult result;
-  if (status != -1 && WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (child > 0 && wait4(child, &status, 0, &usage) == child) {
+    if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+    result.peak_memory_kib = usage.ru_maxrss;
+  }
   result.standard_output = read_file(out);
   result.standard_error = read_file(err);
   return result;

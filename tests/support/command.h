@@ -11,6 +11,7 @@ struct CommandResult {
   int exit_status = -1;  // -1 when the program did not exit normally
   std::string standard_output;
   std::string standard_error;
+  long peak_memory_kib = 0;  // the largest resident set of the command and what it waited for
 };
 
 // Runs a shell command with the given bytes on standard input.
