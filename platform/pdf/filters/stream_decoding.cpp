@@ -27,7 +27,7 @@ struct Stage {
   JpegHeader jpeg;
 };
 
-std::string apply(const Stage& stage, std::string_view input) {
+std::string apply_stage(const Stage& stage, std::string_view input) {
   switch (stage.kind) {
     case FilterKind::flate:
       if (stage.predictor.bits_per_component != 8) {
@@ -116,7 +116,7 @@ std::string decode_chain(const Dictionary& dictionary, std::string_view data) {
   std::size_t stages_run = 0;
   auto run_pending_stages = [&] {
     for (; stages_run < stages.size(); ++stages_run) {
-      decoded = apply(stages[stages_run], stages_run == 0 ? data : std::string_view(decoded));
+      decoded = apply_stage(stages[stages_run], stages_run == 0 ? data : std::string_view(decoded));
     }
   };
   for (std::size_t i = 0; i < filters->elements.size(); ++i) {
@@ -144,7 +144,7 @@ std::string decode(const Stream& stream) {
   Object* filter = resolve_direct(dictionary.get("Filter"));
   if (filter == nullptr || filter->kind() == Kind::null) return std::string(stream.data);
   if (const auto* name = as<Name>(filter)) {
-    return apply(single_stage(*name, dictionary, stream.data), stream.data);
+    return apply_stage(single_stage(*name, dictionary, stream.data), stream.data);
   }
   const auto* filters = as<Array>(filter);
   if (filters == nullptr) throw Error("Filter not a Name or Array object");
@@ -152,7 +152,7 @@ std::string decode(const Stream& stream) {
   if (filters->elements.size() == 1) {
     const auto* only = as<Name>(filters->elements[0]);
     if (only == nullptr) throw Error("Filter array member not a Name object");
-    return apply(single_stage(*only, dictionary, stream.data), stream.data);
+    return apply_stage(single_stage(*only, dictionary, stream.data), stream.data);
   }
   return decode_chain(dictionary, stream.data);
 }

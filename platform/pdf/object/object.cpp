@@ -1,5 +1,7 @@
 #include "platform/pdf/object/object.h"
 
+#include <cstring>
+
 #include "platform/pdf/object/error.h"
 #include "platform/pdf/object/key_hash.h"
 
@@ -34,15 +36,21 @@ std::size_t hash_key(std::string_view key) { return static_cast<std::size_t>(key
 }  // namespace
 
 std::int64_t Dictionary::find(std::string_view key) const {
-  if (index_.empty()) {
+  if (index_ == nullptr) {
+    // Sizes and first bytes settle most mismatches without a call to memcmp.
+    const std::size_t size = key.size();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (entries_[i].value != nullptr && entries_[i].key == key) return static_cast<std::int64_t>(i);
+      const Entry& entry = entries_[i];
+      if (entry.key.size() != size || entry.value == nullptr) continue;
+      if (size == 0 || (entry.key[0] == key[0] && std::memcmp(entry.key.data(), key.data(), size) == 0))
+        return static_cast<std::int64_t>(i);
     }
     return -1;
   }
-  const std::size_t mask = index_.size() - 1;
+  const std::vector<std::uint32_t>& slots = index_->slots;
+  const std::size_t mask = slots.size() - 1;
   for (std::size_t probe = hash_key(key) & mask;; probe = (probe + 1) & mask) {
-    const std::uint32_t at = index_[probe];
+    const std::uint32_t at = slots[probe];
     if (at == empty_slot) return -1;
     if (at != removed_slot && entries_[at].key == key) return at;
   }
@@ -54,20 +62,22 @@ Object* Dictionary::get(std::string_view key) const {
 }
 
 void Dictionary::index_insert(std::uint32_t position) {
-  const std::size_t mask = index_.size() - 1;
+  std::vector<std::uint32_t>& slots = index_->slots;
+  const std::size_t mask = slots.size() - 1;
   std::size_t probe = hash_key(entries_[position].key) & mask;
-  while (index_[probe] != empty_slot && index_[probe] != removed_slot) probe = (probe + 1) & mask;
-  if (index_[probe] == removed_slot) --index_tombstones_;
-  index_[probe] = position;
+  while (slots[probe] != empty_slot && slots[probe] != removed_slot) probe = (probe + 1) & mask;
+  if (slots[probe] == removed_slot) --index_->tombstones;
+  slots[probe] = position;
 }
 
 void Dictionary::rebuild_index() {
   // A load of at most one quarter after a rebuild leaves room for as many
   // insertions and removals as there are live keys before the next one.
   std::size_t capacity = 32;
-  while (capacity < live_ * 4 + 4) capacity *= 2;
-  index_.assign(capacity, empty_slot);
-  index_tombstones_ = 0;
+  while (capacity < std::size_t{live_} * 4 + 4) capacity *= 2;
+  if (index_ == nullptr) index_ = std::make_unique<Index>();
+  index_->slots.assign(capacity, empty_slot);
+  index_->tombstones = 0;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].value != nullptr) index_insert(static_cast<std::uint32_t>(i));
   }
@@ -82,9 +92,9 @@ void Dictionary::set(std::string_view key, Object* value) {
   }
   entries_.push_back(Entry{std::string(key), value});
   ++live_;
-  if (!index_.empty()) {
+  if (index_ != nullptr) {
     // Keep the load (tombstones included) at most one half.
-    if ((live_ + index_tombstones_) * 2 >= index_.size()) {
+    if ((live_ + index_->tombstones) * 2 >= index_->slots.size()) {
       rebuild_index();
     } else {
       index_insert(static_cast<std::uint32_t>(entries_.size() - 1));
@@ -104,12 +114,13 @@ void Dictionary::remove(std::string_view key) {
   entries_[static_cast<std::size_t>(at)].value = nullptr;
   --live_;
   ++removed_;
-  if (!index_.empty()) {
-    const std::size_t mask = index_.size() - 1;
+  if (index_ != nullptr) {
+    std::vector<std::uint32_t>& slots = index_->slots;
+    const std::size_t mask = slots.size() - 1;
     std::size_t probe = hash_key(key) & mask;
-    while (index_[probe] != static_cast<std::uint32_t>(at)) probe = (probe + 1) & mask;
-    index_[probe] = removed_slot;
-    ++index_tombstones_;
+    while (slots[probe] != static_cast<std::uint32_t>(at)) probe = (probe + 1) & mask;
+    slots[probe] = removed_slot;
+    ++index_->tombstones;
   }
   // Holes are dropped once they outnumber the live entries; positions change
   // only then, which walks that hold slot numbers never trigger (they set, not remove).
@@ -124,7 +135,7 @@ void Dictionary::compact() {
   }
   entries_ = std::move(kept);
   removed_ = 0;
-  if (!index_.empty()) rebuild_index();
+  if (index_ != nullptr) rebuild_index();
 }
 
 Object* resolve_direct(Object* object) noexcept {

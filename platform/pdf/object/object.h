@@ -4,6 +4,7 @@
 // (no object) is nullptr, distinct from the null object.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,9 @@ class Dictionary final : public Object {
     if (value != nullptr) set(key, value);
   }
   void remove(std::string_view key);
+  // Makes room for this many entries in all (the parser knows a dictionary's
+  // size once it has read it, and sizes it once).
+  void reserve(std::size_t count) { entries_.reserve(count); }
 
   std::size_t size() const noexcept { return live_; }
   bool empty() const noexcept { return live_ == 0; }
@@ -150,16 +154,23 @@ class Dictionary final : public Object {
   Iterator end() const { return Iterator(this, entries_.size()); }
 
  private:
+  // The hash index of a large dictionary: open addressing over entry positions.
+  struct Index {
+    std::vector<std::uint32_t> slots;
+    std::size_t tombstones = 0;  // slots of removed keys, until the next rebuild
+  };
+
   std::int64_t find(std::string_view key) const;
   void rebuild_index();
   void index_insert(std::uint32_t position);
   void compact();
 
+  // The counts first: they fill the room after the kind, keeping a dictionary
+  // (millions of them in a large document) at six words.
+  std::uint32_t live_ = 0;
+  std::uint32_t removed_ = 0;  // holes in entries_
   std::vector<Entry> entries_;
-  std::vector<std::uint32_t> index_;  // open addressing over entry positions
-  std::size_t index_tombstones_ = 0;  // index slots of removed keys, until the next rebuild
-  std::size_t live_ = 0;
-  std::size_t removed_ = 0;  // holes in entries_
+  std::unique_ptr<Index> index_;  // only from index_threshold live keys on
 };
 
 // "N G R" of the input: a reference that has not been replaced by its object.

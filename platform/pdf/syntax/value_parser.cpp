@@ -39,7 +39,22 @@ bool begins_number(std::string_view window) {
 struct Frame {
   Object* container;  // an Array or a Dictionary
   std::string key;    // a dictionary's key whose value is being read
+  // A dictionary's entries wait in `entries` from this position until its
+  // ">>", so that it is sized once for all of them.
+  std::size_t first_entry;
 };
+
+struct PendingEntry {
+  std::string key;
+  Object* value;
+};
+
+// Moves a dictionary's waiting entries into it, in the order they were read.
+void settle(Dictionary& dictionary, std::vector<PendingEntry>& entries, std::size_t first) {
+  dictionary.reserve(entries.size() - first);
+  for (std::size_t i = first; i < entries.size(); ++i) dictionary.set(entries[i].key, entries[i].value);
+  entries.resize(first);
+}
 
 }  // namespace
 
@@ -79,6 +94,7 @@ Object* ValueParser::read_simple_value() {
 
 Object* ValueParser::read_value() {
   std::vector<Frame> open;
+  std::vector<PendingEntry> entries;
   for (;;) {
     Object* value = nullptr;
     if (!open.empty()) {
@@ -94,6 +110,7 @@ Object* ValueParser::read_value() {
       } else if (tokens_.starts_with(">>")) {
         tokens_.advance(2);
         value = top.container;
+        settle(*static_cast<Dictionary*>(value), entries, top.first_entry);
         open.pop_back();
       } else {
         if (tokens_.peek() != '/') throw Error(invalid_name_text(tokens_.peek()));
@@ -103,7 +120,7 @@ Object* ValueParser::read_value() {
           tokens_.skip_white_space();
           if (!tokens_.at_end() && tokens_.peek() == '/') {
             top.key.resize(top.key.size() - 4);
-            as<Dictionary>(top.container)->set(top.key, heap_.null());
+            entries.push_back({std::move(top.key), heap_.null()});
             continue;
           }
         }
@@ -117,7 +134,7 @@ Object* ValueParser::read_value() {
         if (open.size() >= nesting_limit_)
           throw Error("Arrays and dictionaries nested deeper than " + std::to_string(nesting_limit_) + " levels");
         tokens_.advance(opens_array ? 1 : 2);
-        open.push_back({opens_array ? static_cast<Object*>(heap_.array()) : heap_.dictionary(), {}});
+        open.push_back({opens_array ? static_cast<Object*>(heap_.array()) : heap_.dictionary(), {}, entries.size()});
         continue;
       }
       value = read_simple_value();
@@ -127,7 +144,7 @@ Object* ValueParser::read_value() {
     if (auto* array = as<Array>(top.container)) {
       array->elements.push_back(value);
     } else {
-      as<Dictionary>(top.container)->set(top.key, value);
+      entries.push_back({std::move(top.key), value});
     }
   }
 }
