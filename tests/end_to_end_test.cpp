@@ -132,6 +132,27 @@ TEST(LockedDocument, TwoRunsGiveDifferentKeysButTheSamePages) {
   EXPECT_EQ(text_of(saved(first.standard_output, "a.pdf"), 1), text_of(saved(second.standard_output, "b.pdf"), 1));
 }
 
+// Documents written by other programs: the locked copy opens with the empty
+// password and shows the same pages, text and pixels.
+TEST(LockedDocument, RealDocumentsShowTheSamePages) {
+  for (const std::string name : {"mutool-annotations", "qpdf-object-streams", "ghostscript", "cairo"}) {
+    SCOPED_TRACE(name);
+    const std::string in_path = std::string(VAROBEL_SOURCE_DIR) + "/tests/documents/" + name + ".pdf";
+    const CommandResult run = lock(read_file(in_path));
+    ASSERT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.standard_error, "");
+    const std::string out_path = saved(run.standard_output, name + ".pdf");
+    const CommandResult check = run_command("qpdf --check --password= '" + out_path + "'");
+    EXPECT_EQ(check.exit_status, 0) << check.standard_output << check.standard_error;
+    const std::string pages = run_command("qpdf --show-npages '" + in_path + "'").standard_output;
+    EXPECT_EQ(run_command("qpdf --show-npages --password= '" + out_path + "'").standard_output, pages);
+    for (int page = 1; page <= std::stoi(pages); ++page) {
+      EXPECT_EQ(text_of(out_path, page), text_of(in_path, page)) << "page " << page;
+    }
+    EXPECT_EQ(rendering_of(out_path), rendering_of(in_path));
+  }
+}
+
 TEST(RunEndings, EmptyInputGivesOneWarningAndNoDocument) {
   const CommandResult run = lock("");
   EXPECT_EQ(run.exit_status, 1);
