@@ -1,9 +1,11 @@
 // RC4 is only in OpenSSL 3's legacy provider through EVP; its low-level
-// interface needs no provider module at run time, so it is used here.
+// interface needs no provider module at run time, so it is used here, as is
+// MD5's one-shot call.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include "platform/crypto.h"
 
 #include <openssl/evp.h>
+#include <openssl/md5.h>
 #include <openssl/rand.h>
 #include <openssl/rc4.h>
 
@@ -60,7 +62,13 @@ std::string Md5::finish() {
   return std::string(reinterpret_cast<const char*>(digest), size);
 }
 
-std::string md5(std::string_view bytes) { return one_shot_digest(md5_algorithm(), bytes); }
+// The low-level call needs no context allocated per digest: the writer takes
+// one digest for each object of the document.
+std::string md5(std::string_view bytes) {
+  unsigned char digest[MD5_DIGEST_LENGTH];
+  MD5(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+  return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
+}
 
 std::string sha256(std::string_view bytes) { return one_shot_digest(sha256_algorithm(), bytes); }
 

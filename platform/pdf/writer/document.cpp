@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "platform/pdf/object/output_form.h"
 #include "platform/pdf/writer/object_writer.h"
@@ -35,6 +36,29 @@ std::uint32_t* output_position_of(Object* object) noexcept {
   if (auto* indirect = as<IndirectObject>(object)) return &indirect->output_position;
   if (auto* stream = as<Stream>(object)) return &stream->output_position;
   return nullptr;
+}
+
+// Whether a string lies among an object's direct values: only then (or for a
+// stream's data) does the object need its own key, which costs a digest.
+// `pending` is the caller's, reused across objects.
+bool holds_string(const Object* body, std::vector<const Object*>& pending) {
+  pending.assign(1, body);
+  while (!pending.empty()) {
+    const Object* value = pending.back();
+    pending.pop_back();
+    if (value == nullptr) continue;
+    switch (value->kind()) {
+      case Kind::string: return true;
+      case Kind::array:
+        for (const Object* element : static_cast<const Array*>(value)->elements) pending.push_back(element);
+        break;
+      case Kind::dictionary:
+        for (const auto& entry : *static_cast<const Dictionary*>(value)) pending.push_back(entry.value);
+        break;
+      default: break;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -163,15 +187,19 @@ Status Document::write(platform::ByteSink& sink) {
   ObjectWriter writer(out);
   std::vector<std::uint64_t> offsets;
   offsets.reserve(objects_.size());
+  std::vector<const Object*> values;
   try {
     out.write(header_line);
     out.write(marker_line);
     for (std::size_t i = 0; i < objects_.size() && !out.failed(); ++i) {
       offsets.push_back(out.position());
-      const std::string key = security_ && objects_[i] != encryption_object_
-                                  ? object_key(security_->file_key, static_cast<std::uint32_t>(i + 1), 0)
-                                  : std::string();
-      if (auto* stream = as<Stream>(objects_[i])) {
+      auto* stream = as<Stream>(objects_[i]);
+      // Without strings, the encrypted and the plain form of an object are alike.
+      const bool keyed = security_ && objects_[i] != encryption_object_ &&
+                         (stream != nullptr || holds_string(static_cast<IndirectObject*>(objects_[i])->body, values));
+      const std::string key =
+          keyed ? object_key(security_->file_key, static_cast<std::uint32_t>(i + 1), 0) : std::string();
+      if (stream != nullptr) {
         set_direct_length(*stream);
         writer.write(*stream, key);
       } else {
