@@ -34,12 +34,19 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
+  // Set by the reader's resolution walk on what it has walked: a mark in the
+  // object (in room the kind leaves free) instead of a set of millions of
+  // addresses.
+  bool resolution_walked() const noexcept { return resolution_walked_; }
+  void mark_resolution_walked() noexcept { resolution_walked_ = true; }
+
  protected:
   explicit Object(Kind kind) noexcept : kind_(kind) {}
   ~Object() = default;
 
  private:
   Kind kind_;
+  bool resolution_walked_ = false;
 };
 
 class Null final : public Object {

@@ -17,7 +17,8 @@ Object* ResolutionWalk::enter(Object* object) {
     if (kind == Kind::reference) throw Error("Reader tracing a reference!");
     if (kind != Kind::indirect_object && kind != Kind::stream && kind != Kind::array && kind != Kind::dictionary)
       return nullptr;
-    if (!walked_.insert(object)) return nullptr;
+    if (object->resolution_walked()) return nullptr;
+    object->mark_resolution_walked();
     if (kind == Kind::indirect_object) {
       object = static_cast<IndirectObject*>(object)->body;
     } else if (kind == Kind::stream) {

@@ -3,8 +3,6 @@
 // the object it leads to, so that page dictionaries and the values below them
 // reach the page reader, and later the writer, with no reference left.
 
-#include "platform/pdf/reader/identity_set.h"
-
 #include "platform/pdf/model/read_context.h"
 #include "platform/pdf/object/object.h"
 
@@ -16,7 +14,8 @@ class ResolutionWalk {
 
   // Depth first: what a reference leads to is walked completely before the
   // next entry, so the first failing lookup in that order decides the error.
-  // Objects walked once (in any walk of this reader) are not walked again.
+  // Objects walked once (in any walk over the same objects) are not walked
+  // again: each keeps its mark.
   // Throws "Reader tracing a reference!" for an indirect object holding only a
   // reference, and the lookup's pdf::Error.
   void walk(Object* start);
@@ -27,7 +26,6 @@ class ResolutionWalk {
   Object* enter(Object* object);
 
   model::ReadContext& context_;
-  IdentitySet walked_;
 };
 
 }  // namespace pdf::reader
