@@ -17,9 +17,10 @@ namespace {
 using bench::EpochClock;
 using bench::NullSink;
 
-// A document of n small objects, each a dictionary with a name, a number, a
-// string and a reference to its predecessor; encrypted or not.
-void write_small_objects(benchmark::State& state, bool encrypted) {
+// A document of n small objects, each a dictionary with a name, a number,
+// strings (one, or four as in an annotation with its text, title, date and
+// name) and a reference to its predecessor; encrypted or not.
+void write_small_objects(benchmark::State& state, bool encrypted, int strings = 1) {
   pdf::Heap heap;
   EpochClock clock;
   platform::SystemRandomSource random;
@@ -31,6 +32,11 @@ void write_small_objects(benchmark::State& state, bool encrypted) {
     body->set("Type", heap.name("Annot"));
     body->set("N", heap.integer(i));
     body->set("T", heap.string("label"));
+    if (strings > 1) {
+      body->set("Contents", heap.string("A remark on the paragraph above"));
+      body->set("M", heap.string("D:20260714193000Z"));
+      body->set("NM", heap.string("annotation-name"));
+    }
     body->set("Prev", previous);
     previous = heap.indirect(i, 0, body);
     document.append(previous);
@@ -45,8 +51,10 @@ void write_small_objects(benchmark::State& state, bool encrypted) {
 
 void BM_WriteSmallObjects(benchmark::State& state) { write_small_objects(state, false); }
 void BM_WriteSmallObjectsEncrypted(benchmark::State& state) { write_small_objects(state, true); }
+void BM_WriteAnnotationsEncrypted(benchmark::State& state) { write_small_objects(state, true, 4); }
 BENCHMARK(BM_WriteSmallObjects)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_WriteSmallObjectsEncrypted)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_WriteAnnotationsEncrypted)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Builds a dictionary of n keys, reads every key, removes half, sets a
 // quarter again and writes its output form.

@@ -83,6 +83,7 @@ Rc4::Rc4(std::string_view key) {
 }
 
 Rc4::~Rc4() = default;
+Rc4::Rc4(const Rc4& other) : state_(other.state_ ? std::make_unique<State>(*other.state_) : nullptr) {}
 Rc4::Rc4(Rc4&&) noexcept = default;
 Rc4& Rc4::operator=(Rc4&&) noexcept = default;
 

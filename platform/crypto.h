@@ -35,6 +35,9 @@ class Rc4 {
  public:
   explicit Rc4(std::string_view key);
   ~Rc4();
+  // A copy continues from the same point of the key stream: copying a fresh
+  // cipher is much cheaper than keying a new one.
+  Rc4(const Rc4& other);
   Rc4(Rc4&&) noexcept;
   Rc4& operator=(Rc4&&) noexcept;
   bool keyed() const noexcept { return state_ != nullptr; }

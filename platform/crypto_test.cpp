@@ -59,6 +59,14 @@ TEST(Rc4Test, KeyStreamContinuesAcrossCallsAndWorksInPlace) {
 
   Rc4 decrypt("Secret");
   EXPECT_EQ(decrypt.process(unhex("45a01f645fc35b383552544b9bf5")), "Attack at dawn");
+
+  // A copy goes on from where the original stands, and the two stay apart.
+  Rc4 original("Secret");
+  original.process("Attack");
+  Rc4 copy(original);
+  EXPECT_EQ(copy.process(" at dawn"), expected.substr(6));
+  EXPECT_EQ(original.process(" at dawn"), expected.substr(6));
+  EXPECT_FALSE(Rc4(Rc4("")).keyed());
 }
 
 TEST(Rc4Test, KeysOutsideOneTo256BytesLeaveTheCipherUnkeyed) {

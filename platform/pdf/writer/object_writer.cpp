@@ -1,6 +1,7 @@
 #include "platform/pdf/writer/object_writer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/crypto.h"
 #include "platform/pdf/object/error.h"
@@ -25,17 +26,31 @@ platform::Rc4 keyed_cipher(std::string_view key) {
   return cipher;
 }
 
-}  // namespace
+// Each string of an object is encrypted from the start of the object key's
+// stream: the key is scheduled once per object and copied for each string.
+class StringCipher {
+ public:
+  explicit StringCipher(std::string_view key) : key_(key) {}
+  std::string process(std::string_view bytes) {
+    if (!fresh_) fresh_.emplace(keyed_cipher(key_));
+    platform::Rc4 cipher(*fresh_);
+    return cipher.process(bytes);
+  }
+
+ private:
+  std::string_view key_;
+  std::optional<platform::Rc4> fresh_;
+};
 
 // Recursion follows the nesting of direct values only, which the parser bounds.
-void append_encrypted_form(const Object* value, std::string_view key, std::string& out) {
+void append_encrypted(const Object* value, StringCipher& cipher, std::string& out) {
   if (const auto* string = as<String>(value)) {
-    append_literal_string(keyed_cipher(key).process(string->bytes), out);
+    append_literal_string(cipher.process(string->bytes), out);
   } else if (const auto* array = as<Array>(value)) {
     out.push_back('[');
     for (std::size_t i = 0; i < array->elements.size(); ++i) {
       if (i > 0) out.push_back(' ');
-      append_encrypted_form(array->elements[i], key, out);
+      append_encrypted(array->elements[i], cipher, out);
     }
     out.push_back(']');
   } else if (const auto* dictionary = as<Dictionary>(value)) {
@@ -46,13 +61,20 @@ void append_encrypted_form(const Object* value, std::string_view key, std::strin
       if (is_left_plain(*dictionary, entry.key)) {
         append_output_form(entry.value, out);
       } else {
-        append_encrypted_form(entry.value, key, out);
+        append_encrypted(entry.value, cipher, out);
       }
     }
     out.append(">>");
   } else {
     append_output_form(value, out);  // no strings inside: written alike either way
   }
+}
+
+}  // namespace
+
+void append_encrypted_form(const Object* value, std::string_view key, std::string& out) {
+  StringCipher cipher(key);
+  append_encrypted(value, cipher, out);
 }
 
 void ObjectWriter::append_value(const Object* value, std::string_view key) {
