@@ -66,11 +66,14 @@ class InputFile final : public ObjectSource, private StreamContext {
   struct ObjectStreamData {
     std::string data;
     std::unordered_map<std::int64_t, std::int64_t> positions;
+    // Listed objects not read from it yet; at zero the decoded data goes
+    // (each object read is in the cache from then on).
+    std::size_t unread = 0;
   };
   InputFile(Heap& heap, std::string_view input) : heap_(heap), input_(input) {}
   Object* resolve(Object* value, bool repairs_allowed);
   Object* lookup_in_object_stream(std::int64_t number, std::int64_t stream_number);
-  const ObjectStreamData& open_object_stream(std::int64_t stream_number);
+  ObjectStreamData& open_object_stream(std::int64_t stream_number);
   // StreamContext: Length lookups and the stream length correction.
   Object* resolve_length(const Reference& length) override;
   std::int64_t next_object_offset(std::int64_t position) override { return map_.next_object_offset(position); }

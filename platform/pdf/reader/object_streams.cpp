@@ -32,7 +32,7 @@ std::int64_t read_table_number(syntax::Tokenizer& tokens) {
 
 }  // namespace
 
-const InputFile::ObjectStreamData& InputFile::open_object_stream(std::int64_t stream_number) {
+InputFile::ObjectStreamData& InputFile::open_object_stream(std::int64_t stream_number) {
   if (auto opened = object_streams_.find(stream_number); opened != object_streams_.end()) return *opened->second;
   // The map can place an object stream inside itself through other object
   // streams; opening it again while it opens would never end.
@@ -65,13 +65,14 @@ const InputFile::ObjectStreamData& InputFile::open_object_stream(std::int64_t st
     if (__builtin_add_overflow(first->value, offset, &position)) position = -1;
     opened->positions[number] = position;
   }
+  opened->unread = opened->positions.size();
   auto& kept = object_streams_[stream_number];
   kept = std::move(opened);
   return *kept;
 }
 
 Object* InputFile::lookup_in_object_stream(std::int64_t number, std::int64_t stream_number) {
-  const ObjectStreamData& opened = open_object_stream(stream_number);
+  ObjectStreamData& opened = open_object_stream(stream_number);
   auto found = opened.positions.find(number);
   // The offset table's own start is no object's place.
   if (found == opened.positions.end()) throw Error("Object not listed in its object stream");
@@ -79,7 +80,11 @@ Object* InputFile::lookup_in_object_stream(std::int64_t number, std::int64_t str
   if (position < 0 || position >= static_cast<std::int64_t>(opened.data.size())) throw Error("EOF");
   syntax::Tokenizer tokens(opened.data, static_cast<std::size_t>(position));
   syntax::ValueParser values(heap_, tokens);
-  return heap_.indirect(number, 0, values.read_value());
+  IndirectObject* object = heap_.indirect(number, 0, values.read_value());
+  // Parsing reads no other object, so the data is still this stream's. Once
+  // every listed object has been read, its decoded bytes are of no more use.
+  if (--opened.unread == 0) object_streams_.erase(stream_number);
+  return object;
 }
 
 }  // namespace pdf::reader
