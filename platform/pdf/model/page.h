@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -48,15 +49,17 @@ struct Page {
   // The input's own page dictionary, shared, keys in input order.
   Dictionary* page_dictionary = nullptr;
 
-  // Fields in the order the writer puts them back.
+  // Fields in the order the writer puts them back. The date and the boxes,
+  // absent from most pages, are held out of line (nullptr when absent), so
+  // that the records of a document of many pages stay small.
   Object* Parent = nullptr;  // the Parent entry as it was when the page was read
-  std::optional<Date> LastModified;
+  std::unique_ptr<Date> LastModified;
   Resources resources;  // own, inherited, or empty: always present
-  std::optional<Rectangle> CropBox;
-  std::optional<Rectangle> MediaBox;
-  std::optional<Rectangle> BleedBox;
-  std::optional<Rectangle> TrimBox;
-  std::optional<Rectangle> ArtBox;
+  std::unique_ptr<Rectangle> CropBox;
+  std::unique_ptr<Rectangle> MediaBox;
+  std::unique_ptr<Rectangle> BleedBox;
+  std::unique_ptr<Rectangle> TrimBox;
+  std::unique_ptr<Rectangle> ArtBox;
   Object* BoxColorInfo = nullptr;
   Object* Contents = nullptr;
   std::optional<std::int64_t> Rotate;

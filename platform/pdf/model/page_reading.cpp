@@ -1,5 +1,6 @@
 #include "platform/pdf/model/page_reading.h"
 
+#include <memory>
 #include <string>
 
 #include "platform/pdf/model/annotation_reading.h"
@@ -9,12 +10,12 @@
 namespace pdf::model {
 namespace {
 
-std::optional<Rectangle> read_box(ReadContext& context, const Dictionary& page, std::string_view key) {
+std::unique_ptr<Rectangle> read_box(ReadContext& context, const Dictionary& page, std::string_view key) {
   Object* entry = page.get(key);
-  if (entry == nullptr) return std::nullopt;
+  if (entry == nullptr) return nullptr;
   const auto* array = as<Array>(resolve_direct(context.follow(entry)));
   if (array == nullptr) throw Error("Page " + std::string(key) + " not an array");
-  return read_rectangle(*array);
+  return std::make_unique<Rectangle>(read_rectangle(*array));
 }
 
 }  // namespace
@@ -27,7 +28,7 @@ Page read_page(ReadContext& context, Dictionary& page_dictionary) {
   if (Object* entry = page_dictionary.get("LastModified")) {
     const auto* text = as<String>(resolve_direct(context.follow(entry)));
     if (text == nullptr) throw Error("Page dictionary LastModified != string");
-    page.LastModified = read_date(text->bytes);
+    page.LastModified = std::make_unique<Date>(read_date(text->bytes));
   }
 
   if (Object* entry = page_dictionary.get("Resources")) {

@@ -1,8 +1,6 @@
 #include "platform/pdf/writer/page_rebuild.h"
 
 #include <cstdio>
-#include <optional>
-#include <utility>
 
 #include "platform/pdf/writer/annotation_output.h"
 #include "platform/pdf/writer/resources_output.h"
@@ -10,8 +8,12 @@
 namespace pdf::writer {
 namespace {
 
-Array* box_array(Heap& heap, const model::Rectangle& box) {
-  return heap.array({heap.real(box.llx), heap.real(box.lly), heap.real(box.urx), heap.real(box.ury)});
+// A box the handle holds (however it holds it: absent is false) as a new
+// array of four reals.
+template <class HeldBox>
+void set_box(Dictionary& dictionary, Heap& heap, const char* key, const HeldBox& box) {
+  if (box) dictionary.set(key, heap.array({heap.real(box->llx), heap.real(box->lly), heap.real(box->urx),
+                                           heap.real(box->ury)}));
 }
 
 }  // namespace
@@ -36,12 +38,11 @@ void rebuild_page(Document& document, model::Page& page) {
   if (page.LastModified) dictionary.set("LastModified", heap.string(date_text(*page.LastModified)));
   dictionary.set("Resources", rebuild_resources(page.resources, heap));
 
-  const std::pair<const char*, const std::optional<model::Rectangle>&> boxes[] = {
-      {"CropBox", page.CropBox}, {"MediaBox", page.MediaBox}, {"BleedBox", page.BleedBox},
-      {"TrimBox", page.TrimBox}, {"ArtBox", page.ArtBox}};
-  for (const auto& [key, box] : boxes) {
-    if (box) dictionary.set(key, box_array(heap, *box));
-  }
+  set_box(dictionary, heap, "CropBox", page.CropBox);
+  set_box(dictionary, heap, "MediaBox", page.MediaBox);
+  set_box(dictionary, heap, "BleedBox", page.BleedBox);
+  set_box(dictionary, heap, "TrimBox", page.TrimBox);
+  set_box(dictionary, heap, "ArtBox", page.ArtBox);
 
   dictionary.set_if_present("BoxColorInfo", page.BoxColorInfo);
   dictionary.set_if_present("Contents", page.Contents);
