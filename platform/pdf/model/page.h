@@ -63,7 +63,13 @@ struct Page {
   Object* BoxColorInfo = nullptr;
   Object* Contents = nullptr;
   std::optional<std::int64_t> Rotate;
-  std::array<Object*, kHeldPageKeys.size()> held{};  // parallel to kHeldPageKeys
+  // The held entries the page has, in kHeldPageKeys order: the key's place in
+  // kHeldPageKeys and the value (most pages have none, so no fixed array).
+  struct HeldEntry {
+    std::uint8_t key;
+    Object* value;
+  };
+  std::vector<HeldEntry> held;
   // Absent without an Annots key; present (possibly empty) with one. A record
   // may stand more than once.
   std::optional<std::vector<Annotation*>> annotations;

@@ -58,7 +58,9 @@ Page read_page(ReadContext& context, Dictionary& page_dictionary) {
     page.Rotate = rotate->value;
   }
 
-  for (std::size_t i = 0; i < kHeldPageKeys.size(); ++i) page.held[i] = page_dictionary.get(kHeldPageKeys[i]);
+  for (std::size_t i = 0; i < kHeldPageKeys.size(); ++i) {
+    if (Object* value = page_dictionary.get(kHeldPageKeys[i])) page.held.push_back({static_cast<std::uint8_t>(i), value});
+  }
 
   page.annotations = read_annotation_list(context, page_dictionary);
   return page;

@@ -67,9 +67,12 @@ TEST(PageHandle, FieldsReadAndHeld) {
   EXPECT_FALSE(page->TrimBox);
   EXPECT_EQ(page->Rotate, -90);
   EXPECT_TRUE(is(page->Contents, Kind::stream));
-  EXPECT_TRUE(is(page->held[0], Kind::null)) << "Group held as the null object";
-  EXPECT_TRUE(is(page->held[16], Kind::array)) << "VP";
-  EXPECT_EQ(page->held[1], nullptr) << "Thumb absent";
+  // Group and VP only: Thumb and the others are absent, Foo is not a held key.
+  ASSERT_EQ(page->held.size(), 2u);
+  EXPECT_EQ(kHeldPageKeys[page->held[0].key], "Group");
+  EXPECT_TRUE(is(page->held[0].value, Kind::null)) << "Group held as the null object";
+  EXPECT_EQ(kHeldPageKeys[page->held[1].key], "VP");
+  EXPECT_TRUE(is(page->held[1].value, Kind::array));
   ASSERT_TRUE(page->annotations);
   EXPECT_TRUE(page->annotations->empty());
   EXPECT_NE(page->resources.own_dictionary, nullptr);

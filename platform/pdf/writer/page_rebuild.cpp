@@ -47,8 +47,7 @@ void rebuild_page(Document& document, model::Page& page) {
   dictionary.set_if_present("BoxColorInfo", page.BoxColorInfo);
   dictionary.set_if_present("Contents", page.Contents);
   if (page.Rotate) dictionary.set("Rotate", heap.integer(*page.Rotate));
-  for (std::size_t i = 0; i < model::kHeldPageKeys.size(); ++i)
-    dictionary.set_if_present(model::kHeldPageKeys[i], page.held[i]);
+  for (const model::Page::HeldEntry& entry : page.held) dictionary.set(model::kHeldPageKeys[entry.key], entry.value);
 
   if (page.annotations) {
     Array* annots = heap.array();
