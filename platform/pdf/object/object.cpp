@@ -90,7 +90,7 @@ void Dictionary::set(std::string_view key, Object* value) {
     entries_[static_cast<std::size_t>(at)].value = value;
     return;
   }
-  entries_.push_back(Entry{std::string(key), value});
+  entries_.push_back(Entry{DictionaryKey(key), value});
   ++live_;
   if (index_ != nullptr) {
     // Keep the load (tombstones included) at most one half.

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pdf/object/dictionary_key.h"
+
 namespace pdf {
 
 enum class Kind : std::uint8_t {
@@ -108,7 +110,7 @@ class Dictionary final : public Object {
  public:
   static constexpr Kind object_kind = Kind::dictionary;
   struct Entry {
-    std::string key;
+    DictionaryKey key;
     Object* value;  // nullptr marks a removed entry
   };
 

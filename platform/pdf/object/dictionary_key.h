@@ -1,0 +1,103 @@
+#pragma once
+// The key of a dictionary entry: its bytes, up to 15 of them held in place and
+// longer ones on the heap. Nearly every key of a real document is short, so a
+// key costs two words and no allocation, and an entry three words where a
+// std::string would make it five.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace pdf {
+
+class DictionaryKey {
+ public:
+  // Implicit, as the key stands for its bytes everywhere.
+  DictionaryKey(std::string_view bytes) { assign(bytes); }
+  DictionaryKey(const DictionaryKey& other) { assign(other.view()); }
+  DictionaryKey(DictionaryKey&& other) noexcept {
+    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    other.make_empty();
+  }
+  DictionaryKey& operator=(const DictionaryKey& other) {
+    if (this != &other) {
+      DictionaryKey copy(other);
+      *this = std::move(copy);
+    }
+    return *this;
+  }
+  DictionaryKey& operator=(DictionaryKey&& other) noexcept {
+    if (this != &other) {
+      release();
+      std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+      other.make_empty();
+    }
+    return *this;
+  }
+  ~DictionaryKey() { release(); }
+
+  std::size_t size() const noexcept {
+    if (on_heap()) return heap_size();
+    return kInlineCapacity - static_cast<unsigned char>(bytes_[kInlineCapacity]);
+  }
+  bool empty() const noexcept { return size() == 0; }
+  const char* data() const noexcept { return on_heap() ? heap_data() : bytes_; }
+  char operator[](std::size_t i) const noexcept { return data()[i]; }
+  std::string_view view() const noexcept { return {data(), size()}; }
+  operator std::string_view() const noexcept { return view(); }
+  operator std::string() const { return std::string(view()); }
+
+  friend bool operator==(const DictionaryKey& key, std::string_view bytes) noexcept { return key.view() == bytes; }
+  friend bool operator==(const DictionaryKey& a, const DictionaryKey& b) noexcept { return a.view() == b.view(); }
+  friend std::string operator+(const std::string& text, const DictionaryKey& key) {
+    return text + std::string(key.view());
+  }
+  friend std::string operator+(const char* text, const DictionaryKey& key) { return text + std::string(key.view()); }
+  friend std::ostream& operator<<(std::ostream& out, const DictionaryKey& key) { return out << key.view(); }
+
+ private:
+  static constexpr std::size_t kInlineCapacity = 15;
+  // The last byte tells the two forms apart: 15 minus the size in place,
+  // kOnHeap for a pointer and a 64-bit size.
+  static constexpr unsigned char kOnHeap = 0xFF;
+
+  bool on_heap() const noexcept { return static_cast<unsigned char>(bytes_[kInlineCapacity]) == kOnHeap; }
+  const char* heap_data() const noexcept {
+    const char* pointer;
+    std::memcpy(&pointer, bytes_, sizeof pointer);
+    return pointer;
+  }
+  std::size_t heap_size() const noexcept {
+    std::uint32_t low;
+    std::uint16_t high;
+    std::memcpy(&low, bytes_ + 8, sizeof low);
+    std::memcpy(&high, bytes_ + 12, sizeof high);
+    return static_cast<std::size_t>(low) | (static_cast<std::size_t>(high) << 32);
+  }
+  void assign(std::string_view bytes) {
+    if (bytes.size() <= kInlineCapacity) {
+      std::memcpy(bytes_, bytes.data(), bytes.size());
+      bytes_[kInlineCapacity] = static_cast<char>(kInlineCapacity - bytes.size());
+      return;
+    }
+    char* copy = new char[bytes.size()];
+    std::memcpy(copy, bytes.data(), bytes.size());
+    std::memcpy(bytes_, &copy, sizeof copy);
+    const auto low = static_cast<std::uint32_t>(bytes.size());
+    const auto high = static_cast<std::uint16_t>(static_cast<std::uint64_t>(bytes.size()) >> 32);
+    std::memcpy(bytes_ + 8, &low, sizeof low);
+    std::memcpy(bytes_ + 12, &high, sizeof high);
+    bytes_[kInlineCapacity] = static_cast<char>(kOnHeap);
+  }
+  void release() noexcept {
+    if (on_heap()) delete[] heap_data();
+  }
+  void make_empty() noexcept { bytes_[kInlineCapacity] = static_cast<char>(kInlineCapacity); }
+
+  char bytes_[16];
+};
+
+}  // namespace pdf
