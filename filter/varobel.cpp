@@ -65,6 +65,9 @@ int main() {
     }
     const pdf::Status added = pdf::writer::add_page(document, *fetched.page);
     if (!added.ok()) warn(added.text());
+    // The output holds what it needs of the page: its record can go, and
+    // the writer's objects for the next pages take its room.
+    reader.release_pages_through(number);
   }
 
   platform::StandardOutputSink output;

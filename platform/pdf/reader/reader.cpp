@@ -58,15 +58,24 @@ void Reader::load_structure() {
 
 PageCount Reader::page_count() const {
   if (is_protected()) return PageCount{0, Status::failure("File need to be decrypted first")};
-  return PageCount{static_cast<std::int64_t>(pages_.size()), Status::success()};
+  return PageCount{static_cast<std::int64_t>(released_pages_ + pages_.size()), Status::success()};
 }
 
 PageFetch Reader::page(std::int64_t number) {
   if (is_protected()) return PageFetch{nullptr, Status::failure("File needs to be decrypted first")};
   if (number < 1) return PageFetch{nullptr, Status::failure("Invalid page number (pages are numbered from 1)")};
-  if (static_cast<std::uint64_t>(number) > pages_.size())
+  if (static_cast<std::uint64_t>(number) > released_pages_ + pages_.size())
     return PageFetch{nullptr, Status::failure("Invalid page number (page count too short)")};
-  return PageFetch{&pages_[static_cast<std::size_t>(number - 1)], Status::success()};
+  const auto index = static_cast<std::size_t>(number - 1);
+  if (index < released_pages_) return PageFetch{nullptr, Status::failure("Page record already released")};
+  return PageFetch{&pages_[index - released_pages_], Status::success()};
+}
+
+void Reader::release_pages_through(std::int64_t number) {
+  while (!pages_.empty() && number > 0 && released_pages_ < static_cast<std::uint64_t>(number)) {
+    pages_.pop_front();
+    ++released_pages_;
+  }
 }
 
 }  // namespace pdf::reader

@@ -52,8 +52,13 @@ class Reader {
   // Whether the input carries an encryption dictionary that was accepted.
   bool is_protected() const { return security_.has_value(); }
   PageCount page_count() const;
-  // The page at a number counted from 1; the same handle on every call.
+  // The page at a number counted from 1; the same handle on every call
+  // until it is released.
   PageFetch page(std::int64_t number);
+  // Frees the records of the pages numbered up to `number`, for a caller that
+  // is done with them (the run, once each page is in the output); the page
+  // count stays, and page() then fails for those numbers.
+  void release_pages_through(std::int64_t number);
 
   // What the open read, for inspection.
   const std::optional<InputSecurity>& security() const { return security_; }
@@ -72,7 +77,8 @@ class Reader {
   std::optional<InputSecurity> security_;
   Dictionary* catalog_ = nullptr;
   IndirectObject* page_tree_root_ = nullptr;
-  std::deque<model::Page> pages_;
+  std::deque<model::Page> pages_;  // from page released_pages_ + 1 on
+  std::size_t released_pages_ = 0;
   std::optional<Outline> outline_;
   std::optional<Form> form_;
 };

@@ -111,6 +111,18 @@ TEST(Structure, PageListIsTheLeavesInOrderEachOnce) {
   // The root's own Parent is not touched, and node 6 names the root.
   EXPECT_FALSE(reader.page_tree_root()->body != nullptr &&
                as<Dictionary>(reader.page_tree_root()->body)->contains("Parent"));
+
+  // Released records go; the count and the later handles stay.
+  reader.release_pages_through(2);
+  reader.release_pages_through(1);
+  EXPECT_EQ(reader.page_count().count, 3);
+  EXPECT_EQ(reader.page(2).page, nullptr);
+  EXPECT_EQ(reader.page(1).status.text(), "Page record already released");
+  EXPECT_EQ(reader.page(3).page, page7);
+  EXPECT_EQ(reader.page(4).status.text(), "Invalid page number (page count too short)");
+  reader.release_pages_through(10);
+  EXPECT_EQ(reader.page_count().count, 3);
+  EXPECT_EQ(reader.page(3).page, nullptr);
 }
 
 TEST(Structure, PageNumbersOutsideTheList) {
