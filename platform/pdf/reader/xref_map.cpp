@@ -15,8 +15,8 @@ constexpr std::int64_t kDenseSlack = 4096;
 
 const XrefEntry* XrefMap::find(std::int64_t number) const {
   if (number >= 0 && static_cast<std::uint64_t>(number) < dense_.size()) {
-    const Slot& slot = dense_[static_cast<std::size_t>(number)];
-    return slot.present ? &slot.entry : nullptr;
+    const XrefEntry& entry = dense_[static_cast<std::size_t>(number)];
+    return entry.kind != kAbsent ? &entry : nullptr;
   }
   auto found = sparse_.find(number);
   return found == sparse_.end() ? nullptr : &found->second;
@@ -30,11 +30,11 @@ bool XrefMap::fits_dense(std::int64_t number) {
   if (number >= static_cast<std::int64_t>(2 * size_) + kDenseSlack) return false;
   std::size_t grown = std::max<std::size_t>(dense_.size() * 2, static_cast<std::size_t>(number) + 1);
   grown = std::min<std::size_t>(grown, 2 * size_ + kDenseSlack);
-  dense_.resize(grown);
+  dense_.resize(grown, XrefEntry{kAbsent, 0, 0});
   // Numbers the vector now covers move out of the hash map.
   for (auto it = sparse_.begin(); it != sparse_.end();) {
     if (it->first >= 0 && static_cast<std::uint64_t>(it->first) < dense_.size()) {
-      dense_[static_cast<std::size_t>(it->first)] = Slot{it->second, true};
+      dense_[static_cast<std::size_t>(it->first)] = it->second;
       it = sparse_.erase(it);
     } else {
       ++it;
@@ -47,7 +47,7 @@ std::vector<std::pair<std::int64_t, XrefEntry>> XrefMap::entries() const {
   std::vector<std::pair<std::int64_t, XrefEntry>> all;
   all.reserve(size_);
   for (std::size_t number = 0; number < dense_.size(); ++number) {
-    if (dense_[number].present) all.emplace_back(static_cast<std::int64_t>(number), dense_[number].entry);
+    if (dense_[number].kind != kAbsent) all.emplace_back(static_cast<std::int64_t>(number), dense_[number]);
   }
   for (const auto& [number, entry] : sparse_) all.emplace_back(number, entry);
   std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -65,7 +65,7 @@ void XrefMap::put(std::int64_t number, const XrefEntry& entry) {
     }
     *existing = entry;
   } else if (fits_dense(number)) {
-    dense_[static_cast<std::size_t>(number)] = Slot{entry, true};
+    dense_[static_cast<std::size_t>(number)] = entry;
     ++size_;
   } else {
     sparse_.emplace(number, entry);
@@ -97,8 +97,8 @@ std::int64_t XrefMap::next_object_offset(std::int64_t position) const {
   if (!sorted_valid_) {
     std::vector<std::int64_t> offsets;
     offsets.reserve(size_);
-    for (const Slot& slot : dense_) {
-      if (slot.present && slot.entry.kind == XrefEntry::Kind::at_offset) offsets.push_back(slot.entry.offset_or_stream);
+    for (const XrefEntry& entry : dense_) {
+      if (entry.kind == XrefEntry::Kind::at_offset) offsets.push_back(entry.offset_or_stream);
     }
     for (const auto& [number, entry] : sparse_) {
       if (entry.kind == XrefEntry::Kind::at_offset) offsets.push_back(entry.offset_or_stream);

@@ -47,15 +47,13 @@ class XrefMap {
   // (a hostile subsection start) goes to a hash map instead, so no count or
   // number from the file sizes the vector beyond a small multiple of the
   // entries actually present.
-  struct Slot {
-    XrefEntry entry;
-    bool present = false;
-  };
+  // A number without an entry has this kind in the vector.
+  static constexpr auto kAbsent = static_cast<XrefEntry::Kind>(0xFF);
   XrefEntry* find_mutable(std::int64_t number);
   bool fits_dense(std::int64_t number);
   void offsets_changed();
 
-  std::vector<Slot> dense_;
+  std::vector<XrefEntry> dense_;
   std::unordered_map<std::int64_t, XrefEntry> sparse_;
   std::size_t size_ = 0;
 
