@@ -33,7 +33,9 @@ void rebuild_page(Document& document, model::Page& page) {
   Dictionary& dictionary = *page.page_dictionary;
   Heap& heap = document.heap();
 
-  dictionary.set("Type", heap.name("Page"));
+  // Nearly every page already says /Type /Page: that name object is kept.
+  const Name* type = as<Name>(dictionary.get("Type"));
+  if (type == nullptr || type->bytes != "Page") dictionary.set("Type", heap.name("Page"));
   dictionary.set("Parent", page.Parent != nullptr ? page.Parent : document.page_tree_root());
   if (page.LastModified) dictionary.set("LastModified", heap.string(date_text(*page.LastModified)));
   dictionary.set("Resources", rebuild_resources(page.resources, heap));
