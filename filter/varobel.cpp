@@ -33,11 +33,14 @@ int main() {
 
   // The heap, the reader and the document live until the process ends: their
   // millions of small objects are left to the exit instead of being freed one
-  // by one after the last byte is written.
-  pdf::Heap& heap = *new pdf::Heap;
+  // by one after the last byte is written. Static pointers hold them, so that
+  // leak checkers see them as in use to the end.
+  static pdf::Heap* const heap_to_exit = new pdf::Heap;
+  pdf::Heap& heap = *heap_to_exit;
   const platform::SystemClock clock;
   platform::SystemRandomSource random;
-  pdf::writer::Document& document = *new pdf::writer::Document(heap, clock, random);
+  static pdf::writer::Document* const document_to_exit = new pdf::writer::Document(heap, clock, random);
+  pdf::writer::Document& document = *document_to_exit;
 
   {
     varobel::EncryptionRequest request = varobel::make_encryption_request(clock);
@@ -52,7 +55,8 @@ int main() {
     warn(opened.status.text());
     return 1;
   }
-  pdf::reader::Reader& reader = *opened.reader.release();
+  static pdf::reader::Reader* const reader_to_exit = opened.reader.release();
+  pdf::reader::Reader& reader = *reader_to_exit;
   if (reader.is_protected()) logger.log("The PDF is already locked (need to unlock first)");
 
   const pdf::reader::PageCount pages = reader.page_count();
