@@ -90,6 +90,9 @@ void Dictionary::set(std::string_view key, Object* value) {
     entries_[static_cast<std::size_t>(at)].value = value;
     return;
   }
+  // Growth by half again: a dictionary read at its size and then given a key
+  // or two (a page its inherited attributes) stays close to that size.
+  if (entries_.size() == entries_.capacity()) entries_.reserve(entries_.size() + entries_.size() / 2 + 1);
   entries_.push_back(Entry{DictionaryKey(key), value});
   ++live_;
   if (index_ != nullptr) {

@@ -197,11 +197,12 @@ class IndirectObject final : public Object {
   static constexpr Kind object_kind = Kind::indirect_object;
   IndirectObject(std::int64_t n, std::int64_t g, Object* b) noexcept
       : Object(object_kind), number(n), generation(g), body(b) {}
+  // The writer's object list position (from 1), 0 while not in the list.
+  // First, in the room after the kind.
+  std::uint32_t output_position = 0;
   std::int64_t number;
   std::int64_t generation;
   Object* body;  // nullptr: an object with nothing between obj and endobj
-  // The writer's object list position (from 1), 0 while not in the list.
-  std::uint32_t output_position = 0;
 };
 
 // A stream: its dictionary and its stored data, still in the encoding of its
@@ -213,15 +214,16 @@ class Stream final : public Object {
   Stream(std::int64_t n, std::int64_t g, Dictionary* d, std::string_view stored) noexcept
       : Object(object_kind), number(n), generation(g), dictionary(d), data(stored) {}
   void own_data(std::string bytes) {
-    owned_data = std::move(bytes);
-    data = owned_data;
+    owned_data = std::make_unique<std::string>(std::move(bytes));
+    data = *owned_data;
   }
+  std::uint32_t output_position = 0;  // first, in the room after the kind
   std::int64_t number;
   std::int64_t generation;
   Dictionary* dictionary;
   std::string_view data;
-  std::string owned_data;
-  std::uint32_t output_position = 0;
+  // Few streams own their bytes: a pointer keeps the others small.
+  std::unique_ptr<std::string> owned_data;
 };
 
 // The object as T when it is of T's kind, else nullptr (also for absent).
