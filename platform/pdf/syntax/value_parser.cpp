@@ -56,30 +56,6 @@ void settle(Dictionary& dictionary, std::vector<PendingEntry>& entries, std::siz
   entries.resize(first);
 }
 
-// The parser's stacks, kept from value to value on the thread: most values
-// are small dictionaries, and fresh vectors cost allocations for each object.
-// Whatever a value leaves in them (also when it fails) is cleared, and an
-// outsized stack is given back. No read_value runs inside another.
-class Scratch {
- public:
-  Scratch() {
-    open.clear();
-    entries.clear();
-  }
-  ~Scratch() {
-    constexpr std::size_t kKept = 4096;
-    if (open.capacity() > kKept) std::vector<Frame>().swap(open);
-    if (entries.capacity() > kKept) std::vector<PendingEntry>().swap(entries);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-
-  static thread_local std::vector<Frame> open;
-  static thread_local std::vector<PendingEntry> entries;
-};
-thread_local std::vector<Frame> Scratch::open;
-thread_local std::vector<PendingEntry> Scratch::entries;
-
 }  // namespace
 
 Object* ValueParser::read_simple_value() {
@@ -117,9 +93,8 @@ Object* ValueParser::read_simple_value() {
 }
 
 Object* ValueParser::read_value() {
-  const Scratch scratch;
-  std::vector<Frame>& open = Scratch::open;
-  std::vector<PendingEntry>& entries = Scratch::entries;
+  std::vector<Frame> open;
+  std::vector<PendingEntry> entries;
   for (;;) {
     Object* value = nullptr;
     if (!open.empty()) {
