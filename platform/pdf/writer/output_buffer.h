@@ -1,7 +1,6 @@
 #pragma once
-// The final write's path to the sink: a 256 KiB buffer that counts every byte
+// The final write's path to the sink: a 4096-byte buffer that counts every byte
 // produced, so that offsets need no help from the sink, which is never sought.
-// Large blocks keep the system calls per byte of stream data few.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +15,7 @@ namespace pdf::writer {
 
 class OutputBuffer {
  public:
-  static constexpr std::size_t capacity = 256 * 1024;
+  static constexpr std::size_t capacity = 4096;
 
   explicit OutputBuffer(platform::ByteSink& sink) : sink_(sink), buffer_(new char[capacity]) {}
   OutputBuffer(const OutputBuffer&) = delete;
