@@ -166,4 +166,18 @@ TEST(HostileInput, ObjectStreamInflatingAThousandfoldIsRead) {
   EXPECT_LT(run.peak_memory_kib, memory_bound_kib);
 }
 
+#ifndef VAROBEL_SANITIZED
+// The sanitizers reserve far more address space than any limit here allows.
+TEST(HostileInput, RunningOutOfMemoryIsOneWarningAndNoDocument) {
+  PdfBuilder b = page_with_extra();
+  constexpr int objects = 200000;
+  for (int n = 4; n < 4 + objects; ++n) b.object(n, "<</Next " + std::to_string(n + 1) + " 0 R /Pad (padding)>>");
+  const std::string input = b.build_with_xref_table("<</Root 1 0 R /Size %S>>");
+  const CommandResult run = run_command("ulimit -v 40000; exec '" + filter + "'", input);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.standard_output, "");
+  EXPECT_THAT(run.standard_error, HasSubstr("WARN: Out of memory\n"));
+}
+#endif
+
 }  // namespace

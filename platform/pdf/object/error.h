@@ -19,6 +19,11 @@ class Error : public std::exception {
   std::string text_;
 };
 
+// What an operation the run calls hands back when memory runs out (also for a
+// container asked to grow beyond its limit), so that a huge input is one
+// warning line and never an abort.
+inline constexpr const char* out_of_memory_text = "Out of memory";
+
 // The result of an operation that can fail: success, or the one error text.
 class Status {
  public:

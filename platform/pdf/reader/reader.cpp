@@ -1,5 +1,7 @@
 #include "platform/pdf/reader/reader.h"
 
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "platform/pdf/object/output_form.h"
@@ -17,6 +19,10 @@ OpenResult Reader::open(Heap& heap, std::string_view input) {
     file = InputFile::load(heap, input);
   } catch (const Error& error) {
     return OpenResult{nullptr, Status::failure(error.text())};
+  } catch (const std::bad_alloc&) {
+    return OpenResult{nullptr, Status::failure(out_of_memory_text)};
+  } catch (const std::length_error&) {
+    return OpenResult{nullptr, Status::failure(out_of_memory_text)};
   }
   return open(std::move(file));
 }
@@ -31,6 +37,10 @@ OpenResult Reader::open(std::unique_ptr<ObjectSource> source) {
     return OpenResult{std::move(reader), Status::success()};
   } catch (const Error& error) {
     return OpenResult{nullptr, Status::failure(error.text())};
+  } catch (const std::bad_alloc&) {
+    return OpenResult{nullptr, Status::failure(out_of_memory_text)};
+  } catch (const std::length_error&) {
+    return OpenResult{nullptr, Status::failure(out_of_memory_text)};
   }
 }
 

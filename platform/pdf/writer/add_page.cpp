@@ -1,6 +1,7 @@
 #include "platform/pdf/writer/add_page.h"
 
 #include <cstddef>
+#include <new>
 #include <string>
 
 #include "platform/pdf/writer/gathering.h"
@@ -61,12 +62,17 @@ Status add_page(Document& document, model::Page& page) {
     document.append(page_object);
   } catch (const Error& error) {
     return Status::failure(error.text());
+  } catch (const std::bad_alloc&) {
+    return Status::failure(out_of_memory_text);
   }
   try {
     gather(document, page_object->body);
   } catch (const Error& error) {
     withdraw(document, page_object, listed_before);
     return Status::failure(error.text());
+  } catch (const std::bad_alloc&) {
+    withdraw(document, page_object, listed_before);
+    return Status::failure(out_of_memory_text);
   }
   return Status::success();
 }

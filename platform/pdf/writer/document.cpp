@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "platform/pdf/object/output_form.h"
@@ -222,6 +223,9 @@ Status Document::write(platform::ByteSink& sink) {
     // The objects written so far reach the sink; the document ends there.
     out.flush();
     return Status::failure(error.text());
+  } catch (const std::bad_alloc&) {
+    out.flush();
+    return Status::failure(out_of_memory_text);
   }
   out.flush();
   return out.failed() ? Status::failure(out.failure()) : Status::success();
