@@ -4,6 +4,8 @@
 // catches it at its boundary and hands it back as a Status.
 
 #include <exception>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -38,5 +40,21 @@ class Status {
   std::string text_;
   bool ok_ = true;
 };
+
+// Runs one step of an operation the run calls and hands back how it ended:
+// its pdf::Error, or a failure to allocate, as a failure; otherwise success.
+template <class Step>
+Status status_of(Step&& step) {
+  try {
+    step();
+    return Status::success();
+  } catch (const Error& error) {
+    return Status::failure(error.text());
+  } catch (const std::bad_alloc&) {
+    return Status::failure(out_of_memory_text);
+  } catch (const std::length_error&) {
+    return Status::failure(out_of_memory_text);
+  }
+}
 
 }  // namespace pdf

@@ -1,7 +1,5 @@
 #include "platform/pdf/reader/reader.h"
 
-#include <new>
-#include <stdexcept>
 #include <string>
 
 #include "platform/pdf/object/output_form.h"
@@ -15,33 +13,22 @@ Reader::Reader(std::unique_ptr<ObjectSource> source)
 
 OpenResult Reader::open(Heap& heap, std::string_view input) {
   std::unique_ptr<InputFile> file;
-  try {
-    file = InputFile::load(heap, input);
-  } catch (const Error& error) {
-    return OpenResult{nullptr, Status::failure(error.text())};
-  } catch (const std::bad_alloc&) {
-    return OpenResult{nullptr, Status::failure(out_of_memory_text)};
-  } catch (const std::length_error&) {
-    return OpenResult{nullptr, Status::failure(out_of_memory_text)};
-  }
+  const Status loaded = status_of([&] { file = InputFile::load(heap, input); });
+  if (!loaded.ok()) return OpenResult{nullptr, loaded};
   return open(std::move(file));
 }
 
 OpenResult Reader::open(std::unique_ptr<ObjectSource> source) {
-  try {
-    std::unique_ptr<Reader> reader(new Reader(std::move(source)));
+  std::unique_ptr<Reader> reader;
+  const Status opened = status_of([&] {
+    reader.reset(new Reader(std::move(source)));
     reader->security_ = test_encryption(*reader->source_);
     // A protected input is handed out without its structure: it is never
     // decrypted, so nothing of it can be read.
     if (!reader->is_protected()) reader->load_structure();
-    return OpenResult{std::move(reader), Status::success()};
-  } catch (const Error& error) {
-    return OpenResult{nullptr, Status::failure(error.text())};
-  } catch (const std::bad_alloc&) {
-    return OpenResult{nullptr, Status::failure(out_of_memory_text)};
-  } catch (const std::length_error&) {
-    return OpenResult{nullptr, Status::failure(out_of_memory_text)};
-  }
+  });
+  if (!opened.ok()) return OpenResult{nullptr, opened};
+  return OpenResult{std::move(reader), Status::success()};
 }
 
 void Reader::load_structure() {

@@ -1,7 +1,6 @@
 #include "platform/pdf/writer/add_page.h"
 
 #include <cstddef>
-#include <new>
 #include <string>
 
 #include "platform/pdf/writer/gathering.h"
@@ -53,28 +52,18 @@ void withdraw(Document& document, IndirectObject* page_object, std::size_t liste
 Status add_page(Document& document, model::Page& page) {
   const std::size_t listed_before = document.objects().size();
   IndirectObject* page_object = page.page_object;
-  try {
+  const Status placed = status_of([&] {
     rebuild_page(document, page);
     Dictionary& dictionary = checked_page_dictionary(page_object);
     inherit_attributes(document.inheritance_memo(), page_object, dictionary, page.Parent);
     dictionary.set("Parent", document.page_tree_root());
     hang_under_root(document, page_object);
     document.append(page_object);
-  } catch (const Error& error) {
-    return Status::failure(error.text());
-  } catch (const std::bad_alloc&) {
-    return Status::failure(out_of_memory_text);
-  }
-  try {
-    gather(document, page_object->body);
-  } catch (const Error& error) {
-    withdraw(document, page_object, listed_before);
-    return Status::failure(error.text());
-  } catch (const std::bad_alloc&) {
-    withdraw(document, page_object, listed_before);
-    return Status::failure(out_of_memory_text);
-  }
-  return Status::success();
+  });
+  if (!placed.ok()) return placed;
+  const Status gathered = status_of([&] { gather(document, page_object->body); });
+  if (!gathered.ok()) withdraw(document, page_object, listed_before);
+  return gathered;
 }
 
 }  // namespace pdf::writer

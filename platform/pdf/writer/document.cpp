@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <vector>
 
 #include "platform/pdf/object/output_form.h"
@@ -189,7 +188,7 @@ Status Document::write(platform::ByteSink& sink) {
   std::vector<std::uint64_t> offsets;
   offsets.reserve(objects_.size());
   std::vector<const Object*> values;
-  try {
+  const Status written = status_of([&] {
     out.write(header_line);
     out.write(marker_line);
     for (std::size_t i = 0; i < objects_.size() && !out.failed(); ++i) {
@@ -207,7 +206,7 @@ Status Document::write(platform::ByteSink& sink) {
         writer.write(*static_cast<IndirectObject*>(objects_[i]), key);
       }
     }
-    if (out.failed()) return Status::failure(out.failure());
+    if (out.failed()) return;
 
     const std::uint64_t xref_offset = out.position();
     char line[64];
@@ -219,15 +218,10 @@ Status Document::write(platform::ByteSink& sink) {
     std::snprintf(line, sizeof line, "\nstartxref\n%" PRIu64 "\n%%%%EOF\n", xref_offset);
     tail += line;
     out.write(tail);
-  } catch (const Error& error) {
-    // The objects written so far reach the sink; the document ends there.
-    out.flush();
-    return Status::failure(error.text());
-  } catch (const std::bad_alloc&) {
-    out.flush();
-    return Status::failure(out_of_memory_text);
-  }
+  });
+  // Whatever was produced reaches the sink; an encryption failure ends the document there.
   out.flush();
+  if (!written.ok()) return written;
   return out.failed() ? Status::failure(out.failure()) : Status::success();
 }
 
