@@ -1,7 +1,8 @@
 #pragma once
 // The arena that owns every PDF object of a run. Reader and writer allocate
 // from it; nothing is freed before the heap goes, so plain pointers stay valid
-// and identity is pointer equality.
+// and identity is pointer equality (names excepted: one object per distinct
+// name).
 
 #include <cstdint>
 #include <deque>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pdf/object/name_table.h"
 #include "platform/pdf/object/object.h"
 
 namespace pdf {
@@ -26,8 +28,15 @@ class Heap {
   String* string(std::string_view bytes) { return &strings_.emplace_back(std::string(bytes)); }
   String* string(std::string&& bytes) { return &strings_.emplace_back(std::move(bytes)); }
   String* string(const char* bytes) { return string(std::string_view(bytes)); }
-  Name* name(std::string_view bytes) { return &names_.emplace_back(std::string(bytes)); }
-  Name* name(std::string&& bytes) { return &names_.emplace_back(std::move(bytes)); }
+  // One Name object per distinct byte string: names are shared, never changed.
+  Name* name(std::string_view bytes) {
+    if (Name* known = name_table_.find(bytes)) return known;
+    return add_name(std::string(bytes));
+  }
+  Name* name(std::string&& bytes) {
+    if (Name* known = name_table_.find(bytes)) return known;
+    return add_name(std::move(bytes));
+  }
   Name* name(const char* bytes) { return name(std::string_view(bytes)); }
   Array* array() { return &arrays_.emplace_back(); }
   Array* array(std::vector<Object*> elements) { return &arrays_.emplace_back(std::move(elements)); }
@@ -44,12 +53,19 @@ class Heap {
   }
 
  private:
+  Name* add_name(std::string&& bytes) {
+    Name* name = &names_.emplace_back(std::move(bytes));
+    name_table_.insert(name);
+    return name;
+  }
+
   std::deque<Null> nulls_;
   std::deque<Boolean> booleans_;
   std::deque<Integer> integers_;
   std::deque<Real> reals_;
   std::deque<String> strings_;
   std::deque<Name> names_;
+  NameTable name_table_;
   std::deque<Array> arrays_;
   std::deque<Dictionary> dictionaries_;
   std::deque<Reference> references_;

@@ -1,6 +1,9 @@
 #include "platform/pdf/object/object.h"
 
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <stdexcept>
 
 #include "platform/pdf/object/error.h"
 #include "platform/pdf/object/key_hash.h"
@@ -39,7 +42,7 @@ std::int64_t Dictionary::find(std::string_view key) const {
   if (index_ == nullptr) {
     // Sizes and first bytes settle most mismatches without a call to memcmp.
     const std::size_t size = key.size();
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
+    for (std::size_t i = 0; i < size_; ++i) {
       const Entry& entry = entries_[i];
       if (entry.key.size() != size || entry.value == nullptr) continue;
       if (size == 0 || (entry.key[0] == key[0] && std::memcmp(entry.key.data(), key.data(), size) == 0))
@@ -78,9 +81,24 @@ void Dictionary::rebuild_index() {
   if (index_ == nullptr) index_ = std::make_unique<Index>();
   index_->slots.assign(capacity, empty_slot);
   index_->tombstones = 0;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
+  for (std::size_t i = 0; i < size_; ++i) {
     if (entries_[i].value != nullptr) index_insert(static_cast<std::uint32_t>(i));
   }
+}
+
+Dictionary::~Dictionary() {
+  std::destroy_n(entries_, size_);
+  std::allocator<Entry>().deallocate(entries_, capacity_);
+}
+
+void Dictionary::grow_to(std::size_t capacity) {
+  if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("dictionary too large");
+  Entry* grown = std::allocator<Entry>().allocate(capacity);
+  std::uninitialized_move_n(entries_, size_, grown);
+  std::destroy_n(entries_, size_);
+  std::allocator<Entry>().deallocate(entries_, capacity_);
+  entries_ = grown;
+  capacity_ = static_cast<std::uint32_t>(capacity);
 }
 
 void Dictionary::set(std::string_view key, Object* value) {
@@ -92,15 +110,16 @@ void Dictionary::set(std::string_view key, Object* value) {
   }
   // Growth by half again: a dictionary read at its size and then given a key
   // or two (a page its inherited attributes) stays close to that size.
-  if (entries_.size() == entries_.capacity()) entries_.reserve(entries_.size() + entries_.size() / 2 + 1);
-  entries_.push_back(Entry{DictionaryKey(key), value});
+  if (size_ == capacity_) grow_to(std::size_t{size_} + size_ / 2 + 1);
+  std::construct_at(entries_ + size_, Entry{DictionaryKey(key), value});
+  ++size_;
   ++live_;
   if (index_ != nullptr) {
     // Keep the load (tombstones included) at most one half.
     if ((live_ + index_->tombstones) * 2 >= index_->slots.size()) {
       rebuild_index();
     } else {
-      index_insert(static_cast<std::uint32_t>(entries_.size() - 1));
+      index_insert(size_ - 1);
     }
   } else if (live_ >= index_threshold) {
     rebuild_index();
@@ -108,7 +127,7 @@ void Dictionary::set(std::string_view key, Object* value) {
 }
 
 void Dictionary::set_slot_value(std::size_t i, Object* value) {
-  if (value != nullptr && i < entries_.size() && entries_[i].value != nullptr) entries_[i].value = value;
+  if (value != nullptr && i < size_ && entries_[i].value != nullptr) entries_[i].value = value;
 }
 
 void Dictionary::remove(std::string_view key) {
@@ -116,7 +135,6 @@ void Dictionary::remove(std::string_view key) {
   if (at < 0) return;
   entries_[static_cast<std::size_t>(at)].value = nullptr;
   --live_;
-  ++removed_;
   if (index_ != nullptr) {
     std::vector<std::uint32_t>& slots = index_->slots;
     const std::size_t mask = slots.size() - 1;
@@ -127,17 +145,19 @@ void Dictionary::remove(std::string_view key) {
   }
   // Holes are dropped once they outnumber the live entries; positions change
   // only then, which walks that hold slot numbers never trigger (they set, not remove).
-  if (removed_ > 16 && removed_ > live_) compact();
+  const std::uint32_t removed = size_ - live_;
+  if (removed > 16 && removed > live_) compact();
 }
 
 void Dictionary::compact() {
-  std::vector<Entry> kept;
-  kept.reserve(live_);
-  for (auto& e : entries_) {
-    if (e.value != nullptr) kept.push_back(std::move(e));
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < size_; ++i) {
+    if (entries_[i].value == nullptr) continue;
+    if (kept != i) entries_[kept] = std::move(entries_[i]);
+    ++kept;
   }
-  entries_ = std::move(kept);
-  removed_ = 0;
+  std::destroy(entries_ + kept, entries_ + size_);
+  size_ = static_cast<std::uint32_t>(kept);
   if (index_ != nullptr) rebuild_index();
 }
 
@@ -197,3 +217,6 @@ std::vector<double> numbers_resolving(const Array& array) {
 }
 
 }  // namespace pdf
+
+// Millions of dictionaries in a large document: keep each at four words.
+static_assert(sizeof(void*) != 8 || sizeof(pdf::Dictionary) == 32);

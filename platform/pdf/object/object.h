@@ -115,6 +115,7 @@ class Dictionary final : public Object {
   };
 
   Dictionary() : Object(object_kind) {}
+  ~Dictionary();
 
   Object* get(std::string_view key) const;
   bool contains(std::string_view key) const { return get(key) != nullptr; }
@@ -127,14 +128,16 @@ class Dictionary final : public Object {
   void remove(std::string_view key);
   // Makes room for this many entries in all (the parser knows a dictionary's
   // size once it has read it, and sizes it once).
-  void reserve(std::size_t count) { entries_.reserve(count); }
+  void reserve(std::size_t count) {
+    if (count > capacity_) grow_to(count);
+  }
 
   std::size_t size() const noexcept { return live_; }
   bool empty() const noexcept { return live_ == 0; }
 
   // Slots in key order; a slot whose value is nullptr was removed. Indexing by
   // slot lets a walk keep its place while the dictionary changes in place.
-  std::size_t slot_count() const noexcept { return entries_.size(); }
+  std::size_t slot_count() const noexcept { return size_; }
   const Entry& slot(std::size_t i) const { return entries_[i]; }
   // Replaces the value of a live slot, keeping its place.
   void set_slot_value(std::size_t i, Object* value);
@@ -154,13 +157,13 @@ class Dictionary final : public Object {
 
    private:
     void skip() {
-      while (i_ < d_->entries_.size() && d_->entries_[i_].value == nullptr) ++i_;
+      while (i_ < d_->size_ && d_->entries_[i_].value == nullptr) ++i_;
     }
     const Dictionary* d_;
     std::size_t i_;
   };
   Iterator begin() const { return Iterator(this, 0); }
-  Iterator end() const { return Iterator(this, entries_.size()); }
+  Iterator end() const { return Iterator(this, size_); }
 
  private:
   // The hash index of a large dictionary: open addressing over entry positions.
@@ -173,12 +176,15 @@ class Dictionary final : public Object {
   void rebuild_index();
   void index_insert(std::uint32_t position);
   void compact();
+  void grow_to(std::size_t capacity);
 
-  // The counts first: they fill the room after the kind, keeping a dictionary
-  // (millions of them in a large document) at six words.
+  // The counts first: they fill the room after the kind, and with the entries
+  // held by a bare pointer a dictionary (millions of them in a large document)
+  // takes four words.
   std::uint32_t live_ = 0;
-  std::uint32_t removed_ = 0;  // holes in entries_
-  std::vector<Entry> entries_;
+  std::uint32_t size_ = 0;  // slots in use: the live entries and the holes of removed ones
+  std::uint32_t capacity_ = 0;
+  Entry* entries_ = nullptr;
   std::unique_ptr<Index> index_;  // only from index_threshold live keys on
 };
 

@@ -103,6 +103,43 @@ TEST(DictionaryTest, HundredThousandKeysKeepOrderThroughRemovalsAndInsertions) {
   EXPECT_EQ(keys_of(*d), expected);
 }
 
+// Keys longer than fit in place live on the heap: growth and the compaction
+// after many removals must move them, not copy or lose them.
+TEST(DictionaryTest, LongKeysSurviveGrowthAndCompaction) {
+  Heap heap;
+  Dictionary* d = heap.dictionary();
+  const std::string prefix = "AVeryLongKeyThatIsNotKeptInPlace_";
+  for (int i = 0; i < 200; ++i) d->set(prefix + std::to_string(i), heap.integer(i));
+  for (int i = 0; i < 150; ++i) d->remove(prefix + std::to_string(i));
+  d->set(prefix + "new", heap.integer(-1));
+  std::vector<std::string> expected;
+  for (int i = 150; i < 200; ++i) expected.push_back(prefix + std::to_string(i));
+  expected.push_back(prefix + "new");
+  EXPECT_EQ(keys_of(*d), expected);
+  EXPECT_EQ(d->size(), 51u);
+  // The 101st removal left more holes than keys and dropped them; the 49
+  // removals after it left holes again.
+  EXPECT_EQ(d->slot_count(), 100u);
+  EXPECT_EQ(as<Integer>(d->get(prefix + "199"))->value, 199);
+}
+
+TEST(HeapTest, OneNameObjectPerDistinctName) {
+  Heap heap;
+  Name* page = heap.name("Page");
+  EXPECT_EQ(heap.name(std::string("Page")), page);
+  EXPECT_NE(heap.name("Pages"), page);
+  EXPECT_NE(heap.name(""), page);
+  EXPECT_EQ(heap.name(""), heap.name(std::string_view()));
+  // Enough distinct names to grow the table several times; each keeps its object.
+  std::vector<Name*> made;
+  for (int i = 0; i < 5000; ++i) made.push_back(heap.name("N" + std::to_string(i)));
+  for (int i = 0; i < 5000; ++i) {
+    EXPECT_EQ(heap.name("N" + std::to_string(i)), made[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(made[static_cast<std::size_t>(i)]->bytes, "N" + std::to_string(i));
+  }
+  EXPECT_EQ(heap.name("Page"), page);
+}
+
 IndirectObject* chain_of(Heap& heap, int depth, Object* innermost) {
   Object* body = innermost;
   for (int i = 0; i < depth; ++i) body = heap.indirect(i + 1, 0, body);
