@@ -70,9 +70,10 @@ struct Page {
     Object* value;
   };
   std::vector<HeldEntry> held;
-  // Absent without an Annots key; present (possibly empty) with one. A record
-  // may stand more than once.
-  std::optional<std::vector<Annotation*>> annotations;
+  // Absent (nullptr) without an Annots key; present (possibly empty) with one.
+  // A record may stand more than once. Held out of line: one pointer in the
+  // records of pages without annotations.
+  std::unique_ptr<std::vector<Annotation*>> annotations;
 };
 
 }  // namespace pdf::model

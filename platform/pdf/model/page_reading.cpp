@@ -36,11 +36,9 @@ Page read_page(ReadContext& context, Dictionary& page_dictionary) {
     const auto* resources = as<Dictionary>(resolve_direct(followed));
     if (resources == nullptr)
       throw Error("Invalid resource dictionary (" + std::string(kind_word(followed->kind())) + ")");
-    page.resources = read_resources(context.heap(), *resources);
+    page.resources = read_resources(*resources);
   } else if (const Dictionary* inherited = context.inheritance().find(context, page.Parent)) {
-    page.resources = read_resources(context.heap(), *inherited);
-  } else {
-    page.resources = empty_resources(context.heap());
+    page.resources = read_resources(*inherited);
   }
 
   page.MediaBox = read_box(context, page_dictionary, "MediaBox");
@@ -62,7 +60,8 @@ Page read_page(ReadContext& context, Dictionary& page_dictionary) {
     if (Object* value = page_dictionary.get(kHeldPageKeys[i])) page.held.push_back({static_cast<std::uint8_t>(i), value});
   }
 
-  page.annotations = read_annotation_list(context, page_dictionary);
+  if (auto annotations = read_annotation_list(context, page_dictionary))
+    page.annotations = std::make_unique<std::vector<Annotation*>>(std::move(*annotations));
   return page;
 }
 

@@ -75,7 +75,7 @@ TEST(PageHandle, FieldsReadAndHeld) {
   EXPECT_TRUE(is(page->held[1].value, Kind::array));
   ASSERT_TRUE(page->annotations);
   EXPECT_TRUE(page->annotations->empty());
-  EXPECT_NE(page->resources.own_dictionary, nullptr);
+  EXPECT_EQ(page->resources.own_dictionary, nullptr) << "the writer makes it";
   EXPECT_EQ(page->resources.Font, nullptr);
 }
 
@@ -86,7 +86,7 @@ TEST(PageHandle, ResourcesOwnInheritedOrEmpty) {
   EXPECT_TRUE(is(own->page()->resources.Font, Kind::dictionary));
   EXPECT_TRUE(is(own->page()->resources.XObject, Kind::null));
   EXPECT_EQ(own->page()->resources.ColorSpace, nullptr);
-  EXPECT_TRUE(own->page()->resources.own_dictionary->empty());
+  EXPECT_EQ(own->page()->resources.own_dictionary, nullptr);
 
   // From the grandparent, through a parent without resources.
   Objects tree = {{1, "<</Pages 2 0 R>>"},
@@ -100,14 +100,14 @@ TEST(PageHandle, ResourcesOwnInheritedOrEmpty) {
   Page* second = inherited->result.reader->page(2).page;
   EXPECT_TRUE(is(first->resources.Font, Kind::dictionary));
   EXPECT_EQ(first->resources.Font, second->resources.Font) << "entries are shared";
-  EXPECT_NE(first->resources.own_dictionary, second->resources.own_dictionary) << "records are not";
+  EXPECT_NE(&first->resources, &second->resources) << "records are not";
 
   // Nothing up the tree, no Parent at all, or a chain back into itself: empty.
   for (const char* page : {"<</Type/Page/Parent 2 0 R>>", "<</Type/Page>>", "<</Type/Page/Parent 3 0 R>>",
                                   "<</Type/Page/Parent 4 0 R>>"}) {
     auto empty = open_page(one_page(page, {{4, "<</Parent 4 0 R>>"}}));
     EXPECT_EQ(empty->page()->resources.Font, nullptr) << page;
-    EXPECT_NE(empty->page()->resources.own_dictionary, nullptr);
+    EXPECT_EQ(empty->page()->resources.XObject, nullptr) << page;
   }
 }
 

@@ -15,14 +15,8 @@ void check_color_space_dictionary(Object* value) {
 
 }  // namespace
 
-Resources empty_resources(Heap& heap) {
+Resources read_resources(const Dictionary& dictionary) {
   Resources record;
-  record.own_dictionary = heap.dictionary();
-  return record;
-}
-
-Resources read_resources(Heap& heap, const Dictionary& dictionary) {
-  Resources record = empty_resources(heap);
   record.ExtGState = dictionary.get("ExtGState");
   if (Object* color_space = dictionary.get("ColorSpace"); color_space != nullptr && !is(color_space, Kind::null)) {
     check_color_space_dictionary(color_space);

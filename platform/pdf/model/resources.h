@@ -5,7 +5,6 @@
 // from these fields; the input's resource dictionary itself is never written
 // through the record.
 
-#include "platform/pdf/object/heap.h"
 #include "platform/pdf/object/object.h"
 
 namespace pdf::model {
@@ -23,15 +22,14 @@ struct Resources {
   Object* Font = nullptr;
   Object* ProcSet = nullptr;
   Object* Properties = nullptr;
-  // A new, empty dictionary made with the record; the writer fills it.
+  // The record's own dictionary, which the writer makes and fills when it
+  // writes the record (nullptr until then): a document's page records do not
+  // each hold an empty dictionary while they wait.
   Dictionary* own_dictionary = nullptr;
 };
 
-// A record with every field absent and a new own dictionary.
-Resources empty_resources(Heap& heap);
-
 // Reads the eight kinds from a resource dictionary. Throws pdf::Error
 // ("CS attribute type error" for a ColorSpace that is not a dictionary).
-Resources read_resources(Heap& heap, const Dictionary& dictionary);
+Resources read_resources(const Dictionary& dictionary);
 
 }  // namespace pdf::model

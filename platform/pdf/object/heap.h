@@ -1,8 +1,9 @@
 #pragma once
 // The arena that owns every PDF object of a run. Reader and writer allocate
 // from it; nothing is freed before the heap goes, so plain pointers stay valid
-// and identity is pointer equality (names excepted: one object per distinct
-// name).
+// and identity is pointer equality. Two exceptions: one Name object stands for
+// each distinct name, and references replaced by the resolution walk are
+// reused for the next ones read.
 
 #include <cstdint>
 #include <deque>
@@ -42,8 +43,18 @@ class Heap {
   Array* array(std::vector<Object*> elements) { return &arrays_.emplace_back(std::move(elements)); }
   Dictionary* dictionary() { return &dictionaries_.emplace_back(); }
   Reference* reference(std::int64_t number, std::int64_t generation) {
-    return &references_.emplace_back(number, generation);
+    if (released_references_.empty()) return &references_.emplace_back(number, generation);
+    Reference* reused = released_references_.back();
+    released_references_.pop_back();
+    reused->number = number;
+    reused->generation = generation;
+    return reused;
   }
+  // Takes back a reference that nothing holds any more, for the next one made.
+  // The parser puts each reference it reads in exactly one place, and the
+  // resolution walk replaces it there with the object it leads to: from then
+  // on it is garbage, and a large document makes millions of them.
+  void release_reference(Reference* reference) { released_references_.push_back(reference); }
   IndirectObject* indirect(std::int64_t number, std::int64_t generation, Object* body) {
     return &indirects_.emplace_back(number, generation, body);
   }
@@ -69,6 +80,7 @@ class Heap {
   std::deque<Array> arrays_;
   std::deque<Dictionary> dictionaries_;
   std::deque<Reference> references_;
+  std::vector<Reference*> released_references_;
   std::deque<IndirectObject> indirects_;
   std::deque<Stream> streams_;
 };

@@ -140,6 +140,22 @@ TEST(HeapTest, OneNameObjectPerDistinctName) {
   EXPECT_EQ(heap.name("Page"), page);
 }
 
+TEST(HeapTest, ReleasedReferencesAreReusedWithTheirNewNumbers) {
+  Heap heap;
+  Reference* first = heap.reference(5, 0);
+  Reference* second = heap.reference(6, 1);
+  heap.release_reference(first);
+  heap.release_reference(second);
+  Reference* reused = heap.reference(7, 2);
+  EXPECT_EQ(reused, second) << "the last released comes back first";
+  EXPECT_EQ(reused->number, 7);
+  EXPECT_EQ(reused->generation, 2);
+  EXPECT_EQ(heap.reference(8, 0), first);
+  Reference* fresh = heap.reference(9, 0);
+  EXPECT_NE(fresh, first);
+  EXPECT_NE(fresh, second);
+}
+
 IndirectObject* chain_of(Heap& heap, int depth, Object* innermost) {
   Object* body = innermost;
   for (int i = 0; i < depth; ++i) body = heap.indirect(i + 1, 0, body);

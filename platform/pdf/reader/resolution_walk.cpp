@@ -48,9 +48,14 @@ void ResolutionWalk::walk(Object* start) {
       }
       const std::size_t slot = frame.next++;
       value = dictionary->slot(slot).value;
-      if (is(value, Kind::reference)) {
-        value = context_.follow(value);
-        dictionary->set_slot_value(slot, value);
+      if (auto* reference = as<Reference>(value)) {
+        value = context_.follow(reference);
+        // An unresolved reference stays where it is; a replaced one is held
+        // nowhere else.
+        if (value != nullptr) {
+          dictionary->set_slot_value(slot, value);
+          context_.heap().release_reference(reference);
+        }
       }
     } else {
       auto& elements = static_cast<Array*>(frame.container)->elements;
@@ -59,7 +64,10 @@ void ResolutionWalk::walk(Object* start) {
         continue;
       }
       Object*& element = elements[frame.next++];
-      if (is(element, Kind::reference)) element = context_.follow(element);
+      if (auto* reference = as<Reference>(element)) {
+        element = context_.follow(reference);
+        context_.heap().release_reference(reference);
+      }
       value = element;
     }
     // `frame` may dangle once the stack grows.
