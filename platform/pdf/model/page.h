@@ -69,7 +69,22 @@ struct Page {
     std::uint8_t key;
     Object* value;
   };
-  std::vector<HeldEntry> held;
+  // A list held out of line: one pointer in the records of pages without any.
+  class HeldEntries {
+   public:
+    void push_back(HeldEntry entry) {
+      if (list_ == nullptr) list_ = std::make_unique<std::vector<HeldEntry>>();
+      list_->push_back(entry);
+    }
+    std::size_t size() const { return list_ == nullptr ? 0 : list_->size(); }
+    const HeldEntry& operator[](std::size_t i) const { return (*list_)[i]; }
+    const HeldEntry* begin() const { return list_ == nullptr ? nullptr : list_->data(); }
+    const HeldEntry* end() const { return list_ == nullptr ? nullptr : list_->data() + list_->size(); }
+
+   private:
+    std::unique_ptr<std::vector<HeldEntry>> list_;
+  };
+  HeldEntries held;
   // Absent (nullptr) without an Annots key; present (possibly empty) with one.
   // A record may stand more than once. Held out of line: one pointer in the
   // records of pages without annotations.

@@ -1,16 +1,19 @@
 #pragma once
 // The arena that owns every PDF object of a run. Reader and writer allocate
 // from it; nothing is freed before the heap goes, so plain pointers stay valid
-// and identity is pointer equality. Two exceptions: one Name object stands for
-// each distinct name, and references replaced by the resolution walk are
-// reused for the next ones read.
+// and identity is pointer equality. Three exceptions: one Name object stands for
+// each distinct name, one Integer for each small value read from the input,
+// and references replaced by the resolution walk are reused for the next ones
+// read.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/pdf/object/entry_arena.h"
 #include "platform/pdf/object/name_table.h"
 #include "platform/pdf/object/object.h"
 
@@ -25,6 +28,15 @@ class Heap {
   Null* null() { return &nulls_.emplace_back(); }
   Boolean* boolean(bool v) { return &booleans_.emplace_back(v); }
   Integer* integer(std::int64_t v) { return &integers_.emplace_back(v); }
+  // An integer read from the input: small ones, which documents repeat
+  // endlessly (lengths, box corners, flags), are one object each. Only for
+  // values nothing will change (the writer changes its own Count only).
+  Integer* read_integer(std::int64_t v) {
+    if (v < 0 || v >= kSharedIntegers) return integer(v);
+    Integer*& shared = shared_integers_[static_cast<std::size_t>(v)];
+    if (shared == nullptr) shared = integer(v);
+    return shared;
+  }
   Real* real(double v) { return &reals_.emplace_back(v); }
   String* string(std::string_view bytes) { return &strings_.emplace_back(std::string(bytes)); }
   String* string(std::string&& bytes) { return &strings_.emplace_back(std::move(bytes)); }
@@ -42,6 +54,11 @@ class Heap {
   Array* array() { return &arrays_.emplace_back(); }
   Array* array(std::vector<Object*> elements) { return &arrays_.emplace_back(std::move(elements)); }
   Dictionary* dictionary() { return &dictionaries_.emplace_back(); }
+  // Room for `count` entries in a dictionary that has none yet, cut from the
+  // arena: for dictionaries whose size is known once they are read.
+  void make_room(Dictionary& dictionary, std::size_t count) {
+    if (dictionary.slot_count() == 0 && count != 0) dictionary.use_borrowed_room(entry_arena_.allocate(count), count);
+  }
   Reference* reference(std::int64_t number, std::int64_t generation) {
     if (released_references_.empty()) return &references_.emplace_back(number, generation);
     Reference* reused = released_references_.back();
@@ -70,9 +87,13 @@ class Heap {
     return name;
   }
 
+  // Before the dictionaries: they destroy their entries in its room.
+  EntryArena entry_arena_;
   std::deque<Null> nulls_;
   std::deque<Boolean> booleans_;
   std::deque<Integer> integers_;
+  static constexpr std::int64_t kSharedIntegers = 1024;
+  std::array<Integer*, kSharedIntegers> shared_integers_{};
   std::deque<Real> reals_;
   std::deque<String> strings_;
   std::deque<Name> names_;

@@ -88,7 +88,7 @@ void Dictionary::rebuild_index() {
 
 Dictionary::~Dictionary() {
   std::destroy_n(entries_, size_);
-  std::allocator<Entry>().deallocate(entries_, capacity_);
+  if (!room_borrowed_) std::allocator<Entry>().deallocate(entries_, capacity_);
 }
 
 void Dictionary::grow_to(std::size_t capacity) {
@@ -96,9 +96,19 @@ void Dictionary::grow_to(std::size_t capacity) {
   Entry* grown = std::allocator<Entry>().allocate(capacity);
   std::uninitialized_move_n(entries_, size_, grown);
   std::destroy_n(entries_, size_);
-  std::allocator<Entry>().deallocate(entries_, capacity_);
+  // Borrowed room stays with the arena.
+  if (!room_borrowed_) std::allocator<Entry>().deallocate(entries_, capacity_);
+  room_borrowed_ = false;
   entries_ = grown;
   capacity_ = static_cast<std::uint32_t>(capacity);
+}
+
+void Dictionary::use_borrowed_room(Entry* room, std::size_t capacity) {
+  if (capacity_ != 0 || room == nullptr) return;
+  if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("dictionary too large");
+  entries_ = room;
+  capacity_ = static_cast<std::uint32_t>(capacity);
+  room_borrowed_ = true;
 }
 
 void Dictionary::set(std::string_view key, Object* value) {

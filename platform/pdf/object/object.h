@@ -131,6 +131,9 @@ class Dictionary final : public Object {
   void reserve(std::size_t count) {
     if (count > capacity_) grow_to(count);
   }
+  // Takes room for `capacity` entries that the dictionary does not own (the
+  // heap's entry arena, which outlives it). Only while it has no room yet.
+  void use_borrowed_room(Entry* room, std::size_t capacity);
 
   std::size_t size() const noexcept { return live_; }
   bool empty() const noexcept { return live_ == 0; }
@@ -181,6 +184,7 @@ class Dictionary final : public Object {
   // The counts first: they fill the room after the kind, and with the entries
   // held by a bare pointer a dictionary (millions of them in a large document)
   // takes four words.
+  bool room_borrowed_ = false;  // entries_ lies in the heap's entry arena
   std::uint32_t live_ = 0;
   std::uint32_t size_ = 0;  // slots in use: the live entries and the holes of removed ones
   std::uint32_t capacity_ = 0;

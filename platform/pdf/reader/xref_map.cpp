@@ -80,7 +80,7 @@ void XrefMap::put(std::int64_t number, const XrefEntry& entry) {
 
 void XrefMap::record_at_offset(std::int64_t number, std::int64_t offset, std::int64_t generation) {
   const XrefEntry* existing = find(number);
-  if (existing != nullptr && existing->generation() >= generation) return;
+  if (existing != nullptr && existing->generation() >= XrefEntry::saturated(generation)) return;
   put(number, {XrefEntry::Kind::at_offset, offset, generation});
 }
 

@@ -13,13 +13,26 @@ namespace pdf::reader {
 
 struct XrefEntry {
   enum class Kind : std::uint8_t { at_offset, in_object_stream };
-  Kind kind = Kind::at_offset;
   // at_offset: the header's offset; in_object_stream: the stream's number.
   std::int64_t offset_or_stream = 0;
   // at_offset: the generation; in_object_stream: the index (never used).
-  std::int64_t generation_or_index = 0;
+  // Held in 32 bits, so that an entry takes two words in a map of millions;
+  // larger values (the format caps generations at 65,535) are held as the
+  // largest, and only ever compared.
+  std::int32_t generation_or_index = 0;
+  Kind kind = Kind::at_offset;
+
+  XrefEntry() = default;
+  XrefEntry(Kind k, std::int64_t offset_or_stream_number, std::int64_t generation_or_stream_index)
+      : offset_or_stream(offset_or_stream_number), generation_or_index(saturated(generation_or_stream_index)), kind(k) {}
 
   std::int64_t generation() const { return kind == Kind::at_offset ? generation_or_index : 0; }
+
+  static std::int32_t saturated(std::int64_t value) {
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<std::int32_t>(value);
+  }
 };
 
 class XrefMap {

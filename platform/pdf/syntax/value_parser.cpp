@@ -50,8 +50,8 @@ struct PendingEntry {
 };
 
 // Moves a dictionary's waiting entries into it, in the order they were read.
-void settle(Dictionary& dictionary, std::vector<PendingEntry>& entries, std::size_t first) {
-  dictionary.reserve(entries.size() - first);
+void settle(Heap& heap, Dictionary& dictionary, std::vector<PendingEntry>& entries, std::size_t first) {
+  heap.make_room(dictionary, entries.size() - first);
   for (std::size_t i = first; i < entries.size(); ++i) dictionary.set(entries[i].key, entries[i].value);
   entries.resize(first);
 }
@@ -87,7 +87,7 @@ Object* ValueParser::read_simple_value() {
   if (begins_number(window)) {
     std::string_view bytes = tokens_.scan_number();
     if (bytes.find_first_of(".e") != std::string_view::npos) return heap_.real(to_real(bytes));
-    return heap_.integer(to_integer(bytes));
+    return heap_.read_integer(to_integer(bytes));
   }
   throw Error("Object parsing error - unexpected pattern");
 }
@@ -110,7 +110,7 @@ Object* ValueParser::read_value() {
       } else if (tokens_.starts_with(">>")) {
         tokens_.advance(2);
         value = top.container;
-        settle(*static_cast<Dictionary*>(value), entries, top.first_entry);
+        settle(heap_, *static_cast<Dictionary*>(value), entries, top.first_entry);
         open.pop_back();
       } else {
         if (tokens_.peek() != '/') throw Error(invalid_name_text(tokens_.peek()));
