@@ -156,6 +156,42 @@ TEST(HeapTest, ReleasedReferencesAreReusedWithTheirNewNumbers) {
   EXPECT_NE(fresh, second);
 }
 
+// Room from the heap's arena holds a read dictionary's entries; growing past
+// it moves them (long keys too) into room of the dictionary's own.
+TEST(HeapTest, DictionariesGrowOutOfArenaRoom) {
+  Heap heap;
+  const std::string long_key = "AKeyLongerThanFifteenBytes";
+  std::vector<Dictionary*> dictionaries;
+  for (int d = 0; d < 3000; ++d) {  // past one arena block
+    Dictionary* dictionary = heap.dictionary();
+    heap.make_room(*dictionary, 2);
+    dictionary->set(long_key, heap.integer(d));
+    dictionary->set("Type", heap.name("Page"));
+    dictionaries.push_back(dictionary);
+  }
+  Dictionary* big = heap.dictionary();
+  heap.make_room(*big, 1000);  // a block of its own
+  for (int i = 0; i < 1000; ++i) big->set("K" + std::to_string(i), heap.integer(i));
+  dictionaries[7]->set("Extra", heap.null());  // leaves the arena
+  dictionaries[7]->remove("Type");
+  for (int d = 0; d < 3000; ++d) {
+    EXPECT_EQ(as<Integer>(dictionaries[static_cast<std::size_t>(d)]->get(long_key))->value, d);
+  }
+  EXPECT_EQ(keys_of(*dictionaries[7]), (std::vector<std::string>{long_key, "Extra"}));
+  EXPECT_EQ(keys_of(*dictionaries[8]), (std::vector<std::string>{long_key, "Type"}));
+  EXPECT_EQ(as<Integer>(big->get("K999"))->value, 999);
+  EXPECT_EQ(big->size(), 1000u);
+}
+
+TEST(HeapTest, SmallReadIntegersAreSharedOthersAreNot) {
+  Heap heap;
+  EXPECT_EQ(heap.read_integer(612), heap.read_integer(612));
+  EXPECT_EQ(heap.read_integer(0)->value, 0);
+  EXPECT_NE(heap.read_integer(-1), heap.read_integer(-1));
+  EXPECT_NE(heap.read_integer(1024), heap.read_integer(1024));
+  EXPECT_NE(heap.integer(5), heap.read_integer(5)) << "integers the writer makes stay its own";
+}
+
 IndirectObject* chain_of(Heap& heap, int depth, Object* innermost) {
   Object* body = innermost;
   for (int i = 0; i < depth; ++i) body = heap.indirect(i + 1, 0, body);

@@ -36,6 +36,20 @@ TEST(XrefMapTest, EntriesByNumberWhereverTheNumberLies) {
   for (std::size_t i = 1; i < entries.size(); ++i) EXPECT_LT(entries[i - 1].first, entries[i].first);
 }
 
+// Generations are held in 32 bits: above that they all compare equal, so the
+// first entry stays, as for equal generations.
+TEST(XrefMapTest, GenerationsPastThirtyOneBitsCompareEqual) {
+  XrefMap map;
+  map.record_at_offset(1, 100, 70'000);
+  map.record_at_offset(1, 200, 70'001);  // higher: replaces
+  map.record_at_offset(2, 300, 1LL << 40);
+  map.record_at_offset(2, 400, 1LL << 41);  // both past 2^31 - 1: the first stays
+  EXPECT_EQ(map.find(1)->offset_or_stream, 200);
+  EXPECT_EQ(map.find(1)->generation(), 70'001);
+  EXPECT_EQ(map.find(2)->offset_or_stream, 300);
+  EXPECT_EQ(map.find(2)->generation(), INT32_MAX);
+}
+
 // The next offset follows every change to the map, however often queries and
 // changes alternate, and a replaced entry's offset no longer counts.
 TEST(XrefMapTest, NextOffsetFollowsChangesBetweenQueries) {
