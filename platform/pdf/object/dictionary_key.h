@@ -50,6 +50,27 @@ class DictionaryKey {
   operator std::string_view() const noexcept { return view(); }
   operator std::string() const { return std::string(view()); }
 
+  // The sixteen bytes a key of at most kInlineCapacity bytes is held as: a
+  // dictionary search compares them whole, two words per entry.
+  struct Image {
+    std::uint64_t low;
+    std::uint64_t high;
+  };
+  // False for a key too long to be held in place.
+  static bool image_of(std::string_view bytes, Image& image) noexcept {
+    if (bytes.size() > kInlineCapacity) return false;
+    char raw[sizeof bytes_] = {};
+    if (!bytes.empty()) std::memcpy(raw, bytes.data(), bytes.size());
+    raw[kInlineCapacity] = static_cast<char>(kInlineCapacity - bytes.size());
+    std::memcpy(&image, raw, sizeof image);
+    return true;
+  }
+  bool has_image(const Image& image) const noexcept {
+    Image own;
+    std::memcpy(&own, bytes_, sizeof own);
+    return ((own.low ^ image.low) | (own.high ^ image.high)) == 0;
+  }
+
   friend bool operator==(const DictionaryKey& key, std::string_view bytes) noexcept { return key.view() == bytes; }
   friend bool operator==(const DictionaryKey& a, const DictionaryKey& b) noexcept { return a.view() == b.view(); }
   friend std::string operator+(const std::string& text, const DictionaryKey& key) {
@@ -79,7 +100,9 @@ class DictionaryKey {
   }
   void assign(std::string_view bytes) {
     if (bytes.size() <= kInlineCapacity) {
-      std::memcpy(bytes_, bytes.data(), bytes.size());
+      // Zeros after the bytes make the sixteen bytes the key's whole image.
+      std::memset(bytes_, 0, sizeof bytes_);
+      if (!bytes.empty()) std::memcpy(bytes_, bytes.data(), bytes.size());
       bytes_[kInlineCapacity] = static_cast<char>(kInlineCapacity - bytes.size());
       return;
     }

@@ -40,6 +40,13 @@ std::size_t hash_key(std::string_view key) { return static_cast<std::size_t>(key
 
 std::int64_t Dictionary::find(std::string_view key) const {
   if (index_ == nullptr) {
+    DictionaryKey::Image image;
+    if (DictionaryKey::image_of(key, image)) {
+      for (std::size_t i = 0; i < size_; ++i) {
+        if (entries_[i].key.has_image(image) && entries_[i].value != nullptr) return static_cast<std::int64_t>(i);
+      }
+      return -1;
+    }
     // Sizes and first bytes settle most mismatches without a call to memcmp.
     const std::size_t size = key.size();
     for (std::size_t i = 0; i < size_; ++i) {

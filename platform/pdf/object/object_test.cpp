@@ -67,7 +67,14 @@ TEST(DictionaryTest, NullIsPresentAndKeysCompareByteForByte) {
   EXPECT_TRUE(d->contains("Parent"));
   EXPECT_EQ(d->size(), 3u);
   EXPECT_EQ(d->get("A"), nullptr);
+  EXPECT_EQ(d->get(std::string("A\0", 2)), nullptr) << "trailing zero bytes count";
   EXPECT_NE(d->get(std::string("A\0B", 3)), nullptr);
+  // Fifteen bytes are held in place, sixteen are not: both are found.
+  d->set("FifteenBytesKey", heap.integer(15));
+  d->set("SixteenBytesKeyX", heap.integer(16));
+  EXPECT_EQ(as<Integer>(d->get("FifteenBytesKey"))->value, 15);
+  EXPECT_EQ(as<Integer>(d->get("SixteenBytesKeyX"))->value, 16);
+  EXPECT_EQ(d->get("SixteenBytesKey"), nullptr);
 }
 
 // Large dictionaries switch to a hash index; interleaved removals and

@@ -77,8 +77,10 @@ class InputFile final : public ObjectSource, private StreamContext {
   // StreamContext: Length lookups and the stream length correction.
   Object* resolve_length(const Reference& length) override;
   std::int64_t next_object_offset(std::int64_t position) override { return map_.next_object_offset(position); }
+  syntax::ParseStacks* parse_stacks() override { return &parse_stacks_; }
 
   Heap& heap_;
+  syntax::ParseStacks parse_stacks_;
   std::string_view input_;
   XrefMap map_;
   Dictionary* trailer_ = nullptr;

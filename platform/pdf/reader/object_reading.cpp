@@ -73,7 +73,7 @@ Object* read_indirect_object(Heap& heap, std::string_view input, std::int64_t of
 
   IndirectObject* object = heap.indirect(header->number, header->generation, nullptr);
   Tokenizer tokens(input, header->end);
-  syntax::ValueParser values(heap, tokens);
+  syntax::ValueParser values(heap, tokens, context.parse_stacks());
   for (;;) {
     tokens.skip_white_space_and_comments();
     if (tokens.at_end()) throw Error("EOF");

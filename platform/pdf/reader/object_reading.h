@@ -7,6 +7,7 @@
 
 #include "platform/pdf/object/heap.h"
 #include "platform/pdf/object/object.h"
+#include "platform/pdf/syntax/value_parser.h"
 
 namespace pdf::reader {
 
@@ -18,6 +19,8 @@ class StreamContext {
   virtual Object* resolve_length(const Reference& length) = 0;
   // The smallest object offset of the map greater than position, or 0.
   virtual std::int64_t next_object_offset(std::int64_t position) = 0;
+  // Stacks for the value parser to reuse, or nullptr.
+  virtual syntax::ParseStacks* parse_stacks() { return nullptr; }
 };
 
 // An IndirectObject or a Stream. Throws pdf::Error.

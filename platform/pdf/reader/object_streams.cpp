@@ -79,7 +79,7 @@ Object* InputFile::lookup_in_object_stream(std::int64_t number, std::int64_t str
   std::int64_t position = found->second;
   if (position < 0 || position >= static_cast<std::int64_t>(opened.data.size())) throw Error("EOF");
   syntax::Tokenizer tokens(opened.data, static_cast<std::size_t>(position));
-  syntax::ValueParser values(heap_, tokens);
+  syntax::ValueParser values(heap_, tokens, &parse_stacks_);
   IndirectObject* object = heap_.indirect(number, 0, values.read_value());
   // Parsing reads no other object, so the data is still this stream's. Once
   // every listed object has been read, its decoded bytes are of no more use.

@@ -11,6 +11,9 @@ namespace pdf::syntax {
 
 namespace {
 
+// Pending entries whose room reusable stacks keep between reads.
+constexpr std::size_t kKeptEntries = 4096;
+
 // Keywords, references and numbers are recognised within this many bytes.
 constexpr std::size_t kWindow = 15;
 
@@ -36,18 +39,8 @@ bool begins_number(std::string_view window) {
   return false;
 }
 
-struct Frame {
-  Object* container;  // an Array or a Dictionary
-  std::string key;    // a dictionary's key whose value is being read
-  // A dictionary's entries wait in `entries` from this position until its
-  // ">>", so that it is sized once for all of them.
-  std::size_t first_entry;
-};
-
-struct PendingEntry {
-  std::string key;
-  Object* value;
-};
+using Frame = ParseStacks::Frame;
+using PendingEntry = ParseStacks::PendingEntry;
 
 // Moves a dictionary's waiting entries into it, in the order they were read.
 void settle(Heap& heap, Dictionary& dictionary, std::vector<PendingEntry>& entries, std::size_t first) {
@@ -93,8 +86,27 @@ Object* ValueParser::read_simple_value() {
 }
 
 Object* ValueParser::read_value() {
-  std::vector<Frame> open;
-  std::vector<PendingEntry> entries;
+  if (stacks_ == nullptr || stacks_->in_use_) {
+    std::vector<Frame> open;
+    std::vector<PendingEntry> entries;
+    return read_value_with(open, entries);
+  }
+  struct InUse {
+    ParseStacks& stacks;
+    ~InUse() {
+      // A failed read leaves its frames: the next read starts empty. Room
+      // that one huge dictionary needed is not kept for the small ones after it.
+      stacks.open_.clear();
+      stacks.entries_.clear();
+      if (stacks.entries_.capacity() > kKeptEntries) stacks.entries_ = {};
+      stacks.in_use_ = false;
+    }
+  } in_use{*stacks_};
+  stacks_->in_use_ = true;
+  return read_value_with(stacks_->open_, stacks_->entries_);
+}
+
+Object* ValueParser::read_value_with(std::vector<Frame>& open, std::vector<PendingEntry>& entries) {
   for (;;) {
     Object* value = nullptr;
     if (!open.empty()) {

@@ -4,6 +4,8 @@
 // nesting costs heap memory up to the limit, never the call stack.
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "platform/pdf/object/heap.h"
 #include "platform/pdf/object/object.h"
@@ -13,10 +15,37 @@ namespace pdf::syntax {
 
 inline constexpr std::size_t kDefaultNestingLimit = 500;
 
+// The two stacks of a read: the open arrays and dictionaries, and the entries
+// of open dictionaries waiting for their ">>". A reader of many values keeps
+// one, so that each read reuses their room instead of growing new ones.
+class ParseStacks {
+ public:
+  struct Frame {
+    Object* container;  // an Array or a Dictionary
+    std::string key;    // a dictionary's key whose value is being read
+    // A dictionary's entries wait in `entries` from this position until its
+    // ">>", so that it is sized once for all of them.
+    std::size_t first_entry;
+  };
+  struct PendingEntry {
+    std::string key;
+    Object* value;
+  };
+
+ private:
+  friend class ValueParser;
+  std::vector<Frame> open_;
+  std::vector<PendingEntry> entries_;
+  bool in_use_ = false;  // a read within a read gets stacks of its own
+};
+
 class ValueParser {
  public:
-  ValueParser(Heap& heap, Tokenizer& tokens, std::size_t nesting_limit = kDefaultNestingLimit)
-      : heap_(heap), tokens_(tokens), nesting_limit_(nesting_limit) {}
+  // `stacks`, when given, must outlive the parser; nullptr reads with stacks
+  // of the read's own.
+  ValueParser(Heap& heap, Tokenizer& tokens, ParseStacks* stacks = nullptr,
+              std::size_t nesting_limit = kDefaultNestingLimit)
+      : heap_(heap), tokens_(tokens), stacks_(stacks), nesting_limit_(nesting_limit) {}
 
   // One value at a value position (white-space and comments first).
   // Throws pdf::Error; the tokenizer's position is then unspecified.
@@ -25,9 +54,11 @@ class ValueParser {
  private:
   // A value that is not an array or a dictionary, at its first byte.
   Object* read_simple_value();
+  Object* read_value_with(std::vector<ParseStacks::Frame>& open, std::vector<ParseStacks::PendingEntry>& entries);
 
   Heap& heap_;
   Tokenizer& tokens_;
+  ParseStacks* stacks_;
   std::size_t nesting_limit_;
 };
 

@@ -118,3 +118,24 @@ TEST(ValueParser, RefusesNestingBeyondTheLimitWithoutExhaustingTheStack) {
 
 }  // namespace
 }  // namespace pdf::syntax
+
+namespace pdf::syntax {
+namespace {
+
+// Stacks kept across reads: a failed read in the middle of a dictionary leaves
+// nothing behind for the next read.
+TEST(ParseStacksTest, ReusedAcrossReadsAndAfterFailures) {
+  Heap heap;
+  ParseStacks stacks;
+  const auto read = [&](std::string_view text) {
+    Tokenizer tokens(text);
+    return output_form(ValueParser(heap, tokens, &stacks).read_value());
+  };
+  EXPECT_EQ(read("<</A [1 <</B 2>>] /C 3>>"), "<</A [1 <</B 2>>]/C 3>>");
+  EXPECT_THROW(read("<</A [1 <</B 2 /Unfinished"), Error);
+  EXPECT_EQ(read("<</D 4>>"), "<</D 4>>") << "no entry of the failed read is left";
+  EXPECT_EQ(read("[<</E 5>>]"), "[<</E 5>>]");
+}
+
+}  // namespace
+}  // namespace pdf::syntax
