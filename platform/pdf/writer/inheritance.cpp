@@ -103,6 +103,8 @@ void take_from(Dictionary& page, const Chain& chain) {
     if (chain.keys[k].value != nullptr && !page.contains(kInheritableKeys[k])) order.push_back(k);
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return chain.keys[a].distance < chain.keys[b].distance; });
+  // Room for exactly these: most pages are given one or two keys and no more.
+  if (!order.empty()) page.reserve(page.slot_count() + order.size());
   for (std::size_t k : order) page.set(kInheritableKeys[k], chain.keys[k].value);
 }
 
