@@ -4,6 +4,7 @@
 // key costs two words and no allocation, and an entry three words where a
 // std::string would make it five.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -58,11 +59,26 @@ class DictionaryKey {
   };
   // False for a key too long to be held in place.
   static bool image_of(std::string_view bytes, Image& image) noexcept {
-    if (bytes.size() > kInlineCapacity) return false;
-    char raw[sizeof bytes_] = {};
-    if (!bytes.empty()) std::memcpy(raw, bytes.data(), bytes.size());
-    raw[kInlineCapacity] = static_cast<char>(kInlineCapacity - bytes.size());
-    std::memcpy(&image, raw, sizeof image);
+    const std::size_t size = bytes.size();
+    if (size > kInlineCapacity) return false;
+    if constexpr (std::endian::native == std::endian::little) {
+      // In registers: an image written to memory byte by byte and read back
+      // as words stalls the load on every search.
+      const char* data = bytes.data();
+      const auto size_byte = static_cast<std::uint64_t>(kInlineCapacity - size) << 56;
+      if (size >= 8) {
+        image.low = load_word(data);
+        image.high = load_short(data + 8, size - 8) | size_byte;
+      } else {
+        image.low = load_short(data, size);
+        image.high = size_byte;
+      }
+    } else {
+      char raw[sizeof bytes_] = {};
+      if (size != 0) std::memcpy(raw, bytes.data(), size);
+      raw[kInlineCapacity] = static_cast<char>(kInlineCapacity - size);
+      std::memcpy(&image, raw, sizeof image);
+    }
     return true;
   }
   bool has_image(const Image& image) const noexcept {
@@ -84,6 +100,26 @@ class DictionaryKey {
   // The last byte tells the two forms apart: 15 minus the size in place,
   // kOnHeap for a pointer and a 64-bit size.
   static constexpr unsigned char kOnHeap = 0xFF;
+
+  static std::uint64_t load_word(const char* data) noexcept {
+    std::uint64_t word;
+    std::memcpy(&word, data, sizeof word);
+    return word;
+  }
+  // Up to seven bytes as the low bytes of a little-endian word, read without
+  // reaching past them: two overlapping reads, or three single bytes.
+  static std::uint64_t load_short(const char* data, std::size_t size) noexcept {
+    if (size >= 4) {
+      std::uint32_t first;
+      std::uint32_t last;
+      std::memcpy(&first, data, sizeof first);
+      std::memcpy(&last, data + size - 4, sizeof last);
+      return first | (static_cast<std::uint64_t>(last) << ((size - 4) * 8));
+    }
+    if (size == 0) return 0;
+    const auto byte = [data](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(data[i])); };
+    return byte(0) | (byte(size / 2) << (size / 2 * 8)) | (byte(size - 1) << ((size - 1) * 8));
+  }
 
   bool on_heap() const noexcept { return static_cast<unsigned char>(bytes_[kInlineCapacity]) == kOnHeap; }
   const char* heap_data() const noexcept {

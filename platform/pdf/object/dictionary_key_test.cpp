@@ -37,5 +37,32 @@ TEST(DictionaryKeyTest, BytesSurviveCopiesAndMovesInBothForms) {
   }
 }
 
+// The image a search builds from the key it looks for equals the image of a
+// stored key with the same bytes, and no other, at every size it handles. The
+// bytes sit in a block of exactly their size, so that the sanitizers see any
+// read past them.
+TEST(DictionaryKeyTest, SearchImagesMatchStoredKeysAtEverySize) {
+  for (std::size_t size = 0; size <= 16; ++size) {
+    std::vector<char> block(size);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(0x80 + 7 * i);
+    const std::string_view bytes(block.data(), block.size());
+    DictionaryKey::Image image{};
+    if (size > 15) {
+      EXPECT_FALSE(DictionaryKey::image_of(bytes, image)) << "too long to be held in place";
+      continue;
+    }
+    ASSERT_TRUE(DictionaryKey::image_of(bytes, image));
+    EXPECT_TRUE(DictionaryKey(bytes).has_image(image)) << size;
+    if (size == 0) continue;
+    EXPECT_FALSE(DictionaryKey(bytes.substr(0, size - 1)).has_image(image)) << size;
+    for (std::size_t changed = 0; changed < size; ++changed) {
+      std::string other(bytes);
+      other[changed] = 'x';
+      EXPECT_FALSE(DictionaryKey(other).has_image(image)) << size << " " << changed;
+    }
+    EXPECT_FALSE(DictionaryKey(std::string(bytes) + '\0').has_image(image)) << size;
+  }
+}
+
 }  // namespace
 }  // namespace pdf
