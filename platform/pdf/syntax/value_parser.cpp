@@ -11,8 +11,8 @@ namespace pdf::syntax {
 
 namespace {
 
-// Pending entries whose room reusable stacks keep between reads.
-constexpr std::size_t kKeptEntries = 4096;
+// Waiting elements and entries whose room reusable stacks keep between reads.
+constexpr std::size_t kKeptWaiting = 4096;
 
 // Keywords, references and numbers are recognised within this many bytes.
 constexpr std::size_t kWindow = 15;
@@ -88,8 +88,9 @@ Object* ValueParser::read_simple_value() {
 Object* ValueParser::read_value() {
   if (stacks_ == nullptr || stacks_->in_use_) {
     std::vector<Frame> open;
+    std::vector<Object*> elements;
     std::vector<PendingEntry> entries;
-    return read_value_with(open, entries);
+    return read_value_with(open, elements, entries);
   }
   struct InUse {
     ParseStacks& stacks;
@@ -97,16 +98,19 @@ Object* ValueParser::read_value() {
       // A failed read leaves its frames: the next read starts empty. Room
       // that one huge dictionary needed is not kept for the small ones after it.
       stacks.open_.clear();
+      stacks.elements_.clear();
       stacks.entries_.clear();
-      if (stacks.entries_.capacity() > kKeptEntries) stacks.entries_ = {};
+      if (stacks.elements_.capacity() > kKeptWaiting) stacks.elements_ = {};
+      if (stacks.entries_.capacity() > kKeptWaiting) stacks.entries_ = {};
       stacks.in_use_ = false;
     }
   } in_use{*stacks_};
   stacks_->in_use_ = true;
-  return read_value_with(stacks_->open_, stacks_->entries_);
+  return read_value_with(stacks_->open_, stacks_->elements_, stacks_->entries_);
 }
 
-Object* ValueParser::read_value_with(std::vector<Frame>& open, std::vector<PendingEntry>& entries) {
+Object* ValueParser::read_value_with(std::vector<Frame>& open, std::vector<Object*>& elements,
+                                     std::vector<PendingEntry>& entries) {
   for (;;) {
     Object* value = nullptr;
     if (!open.empty()) {
@@ -117,12 +121,15 @@ Object* ValueParser::read_value_with(std::vector<Frame>& open, std::vector<Pendi
         if (tokens_.peek() == ']') {
           tokens_.advance(1);
           value = array;
+          const auto first = elements.begin() + static_cast<std::ptrdiff_t>(top.first_waiting);
+          array->elements.assign(first, elements.end());
+          elements.erase(first, elements.end());
           open.pop_back();
         }
       } else if (tokens_.starts_with(">>")) {
         tokens_.advance(2);
         value = top.container;
-        settle(heap_, *static_cast<Dictionary*>(value), entries, top.first_entry);
+        settle(heap_, *static_cast<Dictionary*>(value), entries, top.first_waiting);
         open.pop_back();
       } else {
         if (tokens_.peek() != '/') throw Error(invalid_name_text(tokens_.peek()));
@@ -146,15 +153,19 @@ Object* ValueParser::read_value_with(std::vector<Frame>& open, std::vector<Pendi
         if (open.size() >= nesting_limit_)
           throw Error("Arrays and dictionaries nested deeper than " + std::to_string(nesting_limit_) + " levels");
         tokens_.advance(opens_array ? 1 : 2);
-        open.push_back({opens_array ? static_cast<Object*>(heap_.array()) : heap_.dictionary(), {}, entries.size()});
+        if (opens_array) {
+          open.push_back({heap_.array(), {}, elements.size()});
+        } else {
+          open.push_back({heap_.dictionary(), {}, entries.size()});
+        }
         continue;
       }
       value = read_simple_value();
     }
     if (open.empty()) return value;
     Frame& top = open.back();
-    if (auto* array = as<Array>(top.container)) {
-      array->elements.push_back(value);
+    if (is(top.container, Kind::array)) {
+      elements.push_back(value);
     } else {
       entries.push_back({std::move(top.key), value});
     }

@@ -15,17 +15,18 @@ namespace pdf::syntax {
 
 inline constexpr std::size_t kDefaultNestingLimit = 500;
 
-// The two stacks of a read: the open arrays and dictionaries, and the entries
-// of open dictionaries waiting for their ">>". A reader of many values keeps
-// one, so that each read reuses their room instead of growing new ones.
+// The stacks of a read: the open arrays and dictionaries, and the elements
+// and entries waiting for their "]" or ">>", so that each array and dictionary
+// is sized once, at its end. A reader of many values keeps one, so that each
+// read reuses their room instead of growing new ones.
 class ParseStacks {
  public:
   struct Frame {
     Object* container;  // an Array or a Dictionary
     std::string key;    // a dictionary's key whose value is being read
-    // A dictionary's entries wait in `entries` from this position until its
-    // ">>", so that it is sized once for all of them.
-    std::size_t first_entry;
+    // Where its elements (an array's) or entries (a dictionary's) begin on
+    // their waiting stack.
+    std::size_t first_waiting;
   };
   struct PendingEntry {
     std::string key;
@@ -35,6 +36,7 @@ class ParseStacks {
  private:
   friend class ValueParser;
   std::vector<Frame> open_;
+  std::vector<Object*> elements_;
   std::vector<PendingEntry> entries_;
   bool in_use_ = false;  // a read within a read gets stacks of its own
 };
@@ -54,7 +56,8 @@ class ValueParser {
  private:
   // A value that is not an array or a dictionary, at its first byte.
   Object* read_simple_value();
-  Object* read_value_with(std::vector<ParseStacks::Frame>& open, std::vector<ParseStacks::PendingEntry>& entries);
+  Object* read_value_with(std::vector<ParseStacks::Frame>& open, std::vector<Object*>& elements,
+                          std::vector<ParseStacks::PendingEntry>& entries);
 
   Heap& heap_;
   Tokenizer& tokens_;

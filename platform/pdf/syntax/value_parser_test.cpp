@@ -135,6 +135,8 @@ TEST(ParseStacksTest, ReusedAcrossReadsAndAfterFailures) {
   EXPECT_THROW(read("<</A [1 <</B 2 /Unfinished"), Error);
   EXPECT_EQ(read("<</D 4>>"), "<</D 4>>") << "no entry of the failed read is left";
   EXPECT_EQ(read("[<</E 5>>]"), "[<</E 5>>]");
+  EXPECT_THROW(read("[1 [2 <</F [3"), Error);
+  EXPECT_EQ(read("[4 [5]]"), "[4 [5]]") << "no element of the failed read is left";
 }
 
 }  // namespace
