@@ -10,6 +10,7 @@
 #include <openssl/rc4.h>
 
 #include <climits>
+#include <new>
 
 namespace platform {
 
@@ -72,24 +73,29 @@ std::string md5(std::string_view bytes) {
 
 std::string sha256(std::string_view bytes) { return one_shot_digest(sha256_algorithm(), bytes); }
 
-struct Rc4::State {
-  RC4_KEY key;
-};
+static_assert(sizeof(RC4_KEY) <= Rc4::kStateBytes && alignof(RC4_KEY) <= Rc4::kStateAlignment,
+              "the cipher's room must hold OpenSSL's key schedule");
+
+namespace {
+
+RC4_KEY* schedule(unsigned char* room) { return std::launder(reinterpret_cast<RC4_KEY*>(room)); }
+
+}  // namespace
 
 Rc4::Rc4(std::string_view key) {
   if (key.empty() || key.size() > 256) return;
-  state_ = std::make_unique<State>();
-  RC4_set_key(&state_->key, static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(key.data()));
+  RC4_set_key(new (state_) RC4_KEY, static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(key.data()));
+  keyed_ = true;
 }
 
 Rc4::~Rc4() = default;
-Rc4::Rc4(const Rc4& other) : state_(other.state_ ? std::make_unique<State>(*other.state_) : nullptr) {}
-Rc4::Rc4(Rc4&&) noexcept = default;
-Rc4& Rc4::operator=(Rc4&&) noexcept = default;
+Rc4::Rc4(const Rc4& other) : keyed_(other.keyed_) {
+  if (keyed_) new (state_) RC4_KEY(*schedule(const_cast<unsigned char*>(other.state_)));
+}
 
 void Rc4::process(const char* input, std::size_t size, char* output) {
-  if (state_ == nullptr) return;
-  RC4(&state_->key, size, reinterpret_cast<const unsigned char*>(input), reinterpret_cast<unsigned char*>(output));
+  if (!keyed_) return;
+  RC4(schedule(state_), size, reinterpret_cast<const unsigned char*>(input), reinterpret_cast<unsigned char*>(output));
 }
 
 std::string Rc4::process(std::string_view input) {

@@ -38,17 +38,21 @@ class Rc4 {
   // A copy continues from the same point of the key stream: copying a fresh
   // cipher is much cheaper than keying a new one.
   Rc4(const Rc4& other);
-  Rc4(Rc4&&) noexcept;
-  Rc4& operator=(Rc4&&) noexcept;
-  bool keyed() const noexcept { return state_ != nullptr; }
+  Rc4& operator=(const Rc4&) = delete;
+  bool keyed() const noexcept { return keyed_; }
   // Encrypts (or decrypts: it is the same) size bytes from input into output,
   // which may be the same buffer; the key stream continues across calls.
   void process(const char* input, std::size_t size, char* output);
   std::string process(std::string_view input);
 
+  // Room for the library's key schedule (258 words), held in place: a
+  // document's writing keys a cipher for every object with strings or data.
+  static constexpr std::size_t kStateBytes = 1040;
+  static constexpr std::size_t kStateAlignment = 8;
+
  private:
-  struct State;
-  std::unique_ptr<State> state_;
+  alignas(kStateAlignment) unsigned char state_[kStateBytes];
+  bool keyed_ = false;
 };
 
 // Where unpredictable bytes come from; tests hand in one that fails.

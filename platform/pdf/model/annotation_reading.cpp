@@ -15,7 +15,9 @@ struct AwaitingPopup {
 };
 
 void hold_own_fields(const Dictionary& dictionary, SubtypeRecord& subtype) {
-  for (std::string_view key : subtype_info(subtype.subtype).own_keys) subtype.own.push_back(dictionary.get(key));
+  const auto own_keys = subtype_info(subtype.subtype).own_keys;
+  subtype.own.reserve(own_keys.size());
+  for (std::string_view key : own_keys) subtype.own.push_back(dictionary.get(key));
 }
 
 void hold_markup_rest(const Dictionary& dictionary, MarkupPart& markup) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/pdf/object/heap.h"
 #include "platform/pdf/object/object.h"
@@ -65,7 +67,9 @@ class InputFile final : public ObjectSource, private StreamContext {
   friend class XrefLoader;
   struct ObjectStreamData {
     std::string data;
-    std::unordered_map<std::int64_t, std::int64_t> positions;
+    // (object number, position in data) by number, one pair per number: the
+    // offset table's last pair for a number listed twice.
+    std::vector<std::pair<std::int64_t, std::int64_t>> positions;
     // Listed objects not read from it yet; at zero the decoded data goes
     // (each object read is in the cache from then on).
     std::size_t unread = 0;

@@ -195,6 +195,12 @@ TEST(ObjectStreams, ReadsMembersOnceAndRefusesBadStreams) {
   EXPECT_EQ(member->number, 3);
   EXPECT_EQ(file->lookup(3), member);
 
+  // A number listed twice: the table's later pair stands.
+  auto twice = open_in(heap, with_object_stream(dictionary("/Type /ObjStm /N 2 /First 8", "3 0 3 2 " + members)));
+  auto* later = as<IndirectObject>(twice->lookup(3));
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(output_form(later->body), "[8]");
+
   const std::pair<std::string, std::string> cases[] = {
       {"<</Type /ObjStm /N 1 /First 8>>", "Invalid object stream"},
       {dictionary("/N 1 /First 8", table + members), "Object stream missing Type"},

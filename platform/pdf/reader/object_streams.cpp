@@ -1,5 +1,6 @@
 // Objects kept in object streams (ISO 32000-1, 7.5.7): each stream is
 // decoded once and its offset table kept for every later lookup.
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -58,14 +59,29 @@ InputFile::ObjectStreamData& InputFile::open_object_stream(std::int64_t stream_n
   opened->data = decode(*stream);
   // Each pair consumes input bytes or fails, so a huge N ends with the data.
   syntax::Tokenizer tokens(opened->data);
+  auto& positions = opened->positions;
   for (std::int64_t i = 0; i < count->value; ++i) {
     std::int64_t number = read_table_number(tokens);
     std::int64_t offset = read_table_number(tokens);
     std::int64_t position = 0;
     if (__builtin_add_overflow(first->value, offset, &position)) position = -1;
-    opened->positions[number] = position;
+    positions.emplace_back(number, position);
   }
-  opened->unread = opened->positions.size();
+  // By number, for lookups by halving; of a number listed twice the last pair
+  // stands, as a later entry of the table overrides an earlier one.
+  std::stable_sort(positions.begin(), positions.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::size_t distinct = 0;
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    if (distinct > 0 && positions[distinct - 1].first == positions[i].first) {
+      positions[distinct - 1] = positions[i];
+    } else {
+      positions[distinct++] = positions[i];
+    }
+  }
+  positions.resize(distinct);
+  positions.shrink_to_fit();
+  opened->unread = positions.size();
   auto& kept = object_streams_[stream_number];
   kept = std::move(opened);
   return *kept;
@@ -73,9 +89,10 @@ InputFile::ObjectStreamData& InputFile::open_object_stream(std::int64_t stream_n
 
 Object* InputFile::lookup_in_object_stream(std::int64_t number, std::int64_t stream_number) {
   ObjectStreamData& opened = open_object_stream(stream_number);
-  auto found = opened.positions.find(number);
+  auto found = std::lower_bound(opened.positions.begin(), opened.positions.end(), number,
+                               [](const auto& pair, std::int64_t wanted) { return pair.first < wanted; });
   // The offset table's own start is no object's place.
-  if (found == opened.positions.end()) throw Error("Object not listed in its object stream");
+  if (found == opened.positions.end() || found->first != number) throw Error("Object not listed in its object stream");
   std::int64_t position = found->second;
   if (position < 0 || position >= static_cast<std::int64_t>(opened.data.size())) throw Error("EOF");
   syntax::Tokenizer tokens(opened.data, static_cast<std::size_t>(position));

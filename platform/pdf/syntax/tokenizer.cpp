@@ -73,13 +73,12 @@ void Tokenizer::skip_to_end_of_line() {
 std::string Tokenizer::read_name() {
   ++position_;  // the solidus
   std::string name;
-  while (position_ < data_.size() && !has_class(data_[position_], kNameEnd)) {
-    char c = data_[position_];
-    if (c != '#') {
-      name.push_back(c);
-      ++position_;
-      continue;
-    }
+  for (;;) {
+    // A run of plain bytes goes in at once.
+    const std::size_t run = position_;
+    while (position_ < data_.size() && !has_class(data_[position_], kNameEnd) && data_[position_] != '#') ++position_;
+    name.append(data_.data() + run, position_ - run);
+    if (position_ == data_.size() || data_[position_] != '#') break;
     if (remaining() < 3) throw Error("EOF");
     char high = data_[position_ + 1];
     char low = data_[position_ + 2];

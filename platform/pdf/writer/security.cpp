@@ -110,7 +110,9 @@ std::string user_entry_digest(std::string_view file_key, std::string_view first_
 }
 
 std::string object_key(std::string_view file_key, std::uint32_t number, std::uint16_t generation) {
-  std::string material(file_key);
+  std::string material;
+  material.reserve(file_key.size() + 5);
+  material.append(file_key);
   append_low_bytes_first(number, 3, material);
   append_low_bytes_first(generation, 2, material);
   return checked_digest(platform::md5(material));
