@@ -105,7 +105,7 @@ std::int64_t XrefMap::next_object_offset(std::int64_t position) const {
     }
     if (++rebuilds_ > kSortedRebuildLimit) {
       live_offsets_.emplace(offsets.begin(), offsets.end());
-      sorted_offsets_ = {};
+      std::vector<std::int64_t>().swap(sorted_offsets_);  // its room goes too
       return next_object_offset(position);
     }
     std::sort(offsets.begin(), offsets.end());

@@ -100,8 +100,9 @@ Object* ValueParser::read_value() {
       stacks.open_.clear();
       stacks.elements_.clear();
       stacks.entries_.clear();
-      if (stacks.elements_.capacity() > kKeptWaiting) stacks.elements_ = {};
-      if (stacks.entries_.capacity() > kKeptWaiting) stacks.entries_ = {};
+      // (Assigning {} would keep the room: it assigns an empty list.)
+      if (stacks.elements_.capacity() > kKeptWaiting) std::vector<Object*>().swap(stacks.elements_);
+      if (stacks.entries_.capacity() > kKeptWaiting) std::vector<PendingEntry>().swap(stacks.entries_);
       stacks.in_use_ = false;
     }
   } in_use{*stacks_};

@@ -33,6 +33,9 @@ class ParseStacks {
     Object* value;
   };
 
+  // How many elements and entries the stacks keep room for between reads.
+  std::size_t kept_room() const noexcept { return elements_.capacity() + entries_.capacity(); }
+
  private:
   friend class ValueParser;
   std::vector<Frame> open_;

@@ -137,6 +137,22 @@ TEST(ParseStacksTest, ReusedAcrossReadsAndAfterFailures) {
   EXPECT_EQ(read("[<</E 5>>]"), "[<</E 5>>]");
   EXPECT_THROW(read("[1 [2 <</F [3"), Error);
   EXPECT_EQ(read("[4 [5]]"), "[4 [5]]") << "no element of the failed read is left";
+
+  // A huge dictionary and array do not leave their room behind for the small
+  // values read after them.
+  std::string huge_dictionary = "<<";
+  std::string huge_array = "[";
+  for (int i = 0; i < 20000; ++i) {
+    huge_dictionary += "/K" + std::to_string(i) + " " + std::to_string(i);
+    huge_array += std::to_string(i) + " ";
+  }
+  huge_dictionary += ">>";
+  huge_array += "]";
+  read(huge_dictionary);
+  EXPECT_LT(stacks.kept_room(), 20000u);
+  read(huge_array);
+  EXPECT_LT(stacks.kept_room(), 20000u);
+  EXPECT_EQ(read("<</G 6>>"), "<</G 6>>");
 }
 
 }  // namespace
