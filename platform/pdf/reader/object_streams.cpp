@@ -24,7 +24,7 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
 std::int64_t read_table_number(syntax::Tokenizer& tokens) {
   tokens.skip_white_space();
   std::string_view bytes = tokens.scan_number();
-  if (bytes.find_first_of(".e") != std::string_view::npos) {
+  if (syntax::written_as_real(bytes)) {
     syntax::to_real(bytes);  // a malformed real reports its own error first
     throw Error("Invalid object stream offset table");
   }
