@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/pdf/object/error.h"
+#include "platform/pdf/object/key_set.h"
 
 namespace pdf::model {
 namespace {
@@ -49,8 +50,8 @@ Annotation* read_annotation(ReadContext& context, IndirectObject* containing_obj
       completed = context.cached_annotation(dictionary);
       if (completed == nullptr) {
         Annotation* record = context.new_annotation(containing, dictionary);
-        for (std::size_t i = 0; i < kCommonAnnotationKeys.size(); ++i)
-          record->common[i] = dictionary->get(kCommonAnnotationKeys[i]);
+        static const KeySet common_keys(kCommonAnnotationKeys);
+        common_keys.find_in(*dictionary, record->common);
         Object* subtype_entry = dictionary->get("Subtype");
         if (subtype_entry == nullptr) {
           completed = record;
