@@ -16,6 +16,7 @@ namespace pdf {
 
 class DictionaryKey {
  public:
+  DictionaryKey() { assign({}); }
   // Implicit, as the key stands for its bytes everywhere.
   DictionaryKey(std::string_view bytes) { assign(bytes); }
   DictionaryKey(const DictionaryKey& other) { assign(other.view()); }

@@ -125,10 +125,24 @@ void Dictionary::set(std::string_view key, Object* value) {
     entries_[static_cast<std::size_t>(at)].value = value;
     return;
   }
+  append(DictionaryKey(key), value);
+}
+
+void Dictionary::set(DictionaryKey&& key, Object* value) {
+  if (value == nullptr) return;
+  const std::int64_t at = find(key.view());
+  if (at >= 0) {
+    entries_[static_cast<std::size_t>(at)].value = value;
+    return;
+  }
+  append(std::move(key), value);
+}
+
+void Dictionary::append(DictionaryKey&& key, Object* value) {
   // Growth by half again: a dictionary read at its size and then given a key
   // or two (a page its inherited attributes) stays close to that size.
   if (size_ == capacity_) grow_to(std::size_t{size_} + size_ / 2 + 1);
-  std::construct_at(entries_ + size_, Entry{DictionaryKey(key), value});
+  std::construct_at(entries_ + size_, Entry{std::move(key), value});
   ++size_;
   ++live_;
   if (index_ != nullptr) {

@@ -121,6 +121,8 @@ class Dictionary final : public Object {
   bool contains(std::string_view key) const { return get(key) != nullptr; }
   // Replaces the value in place, or appends the key at the end of the order.
   void set(std::string_view key, Object* value);
+  // The same, taking over a key already made (the parser makes each once).
+  void set(DictionaryKey&& key, Object* value);
   // As set, but does nothing when the value is absent.
   void set_if_present(std::string_view key, Object* value) {
     if (value != nullptr) set(key, value);
@@ -180,6 +182,7 @@ class Dictionary final : public Object {
   void index_insert(std::uint32_t position);
   void compact();
   void grow_to(std::size_t capacity);
+  void append(DictionaryKey&& key, Object* value);
 
   // The counts first: they fill the room after the kind, and with the entries
   // held by a bare pointer a dictionary (millions of them in a large document)

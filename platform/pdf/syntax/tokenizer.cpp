@@ -70,25 +70,27 @@ void Tokenizer::skip_to_end_of_line() {
   while (position_ < data_.size() && !is_end_of_line(data_[position_])) ++position_;
 }
 
-std::string Tokenizer::read_name() {
+std::string_view Tokenizer::read_name(std::string& decoded) {
   ++position_;  // the solidus
-  std::string name;
+  const std::size_t start = position_;
+  while (position_ < data_.size() && !has_class(data_[position_], kNameEnd) && data_[position_] != '#') ++position_;
+  if (position_ == data_.size() || data_[position_] != '#') return data_.substr(start, position_ - start);
+  decoded.assign(data_.data() + start, position_ - start);
   for (;;) {
-    // A run of plain bytes goes in at once.
-    const std::size_t run = position_;
-    while (position_ < data_.size() && !has_class(data_[position_], kNameEnd) && data_[position_] != '#') ++position_;
-    name.append(data_.data() + run, position_ - run);
-    if (position_ == data_.size() || data_[position_] != '#') break;
     if (remaining() < 3) throw Error("EOF");
     char high = data_[position_ + 1];
     char low = data_[position_ + 2];
     if (!is_hex_digit(high) || !is_hex_digit(low))
       throw Error("Invalid hexadecimal digit '" + describe_byte(is_hex_digit(high) ? low : high) +
                   "' in name escape");
-    name.push_back(static_cast<char>(hex_value(high) * 16 + hex_value(low)));
+    decoded.push_back(static_cast<char>(hex_value(high) * 16 + hex_value(low)));
     position_ += 3;
+    // A run of plain bytes goes in at once.
+    const std::size_t run = position_;
+    while (position_ < data_.size() && !has_class(data_[position_], kNameEnd) && data_[position_] != '#') ++position_;
+    decoded.append(data_.data() + run, position_ - run);
+    if (position_ == data_.size() || data_[position_] != '#') return decoded;
   }
-  return name;
 }
 
 std::string Tokenizer::read_literal_string() {

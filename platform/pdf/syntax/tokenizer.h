@@ -46,8 +46,10 @@ class Tokenizer {
   // To the next CR or LF (or the end), not consuming it.
   void skip_to_end_of_line();
 
-  // At '/': the name's bytes with #xx escapes decoded.
-  std::string read_name();
+  // At '/': the name's bytes with #xx escapes decoded. A name without
+  // escapes is a view into the data; one with escapes is decoded into
+  // `decoded`, which the view then points into.
+  std::string_view read_name(std::string& decoded);
   // At '(': the string's bytes with escapes decoded.
   std::string read_literal_string();
   // At '<' (not "<<"): the bytes of the hexadecimal digits.

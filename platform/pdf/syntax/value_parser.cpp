@@ -45,19 +45,19 @@ using PendingEntry = ParseStacks::PendingEntry;
 // Moves a dictionary's waiting entries into it, in the order they were read.
 void settle(Heap& heap, Dictionary& dictionary, std::vector<PendingEntry>& entries, std::size_t first) {
   heap.make_room(dictionary, entries.size() - first);
-  for (std::size_t i = first; i < entries.size(); ++i) dictionary.set(entries[i].key, entries[i].value);
+  for (std::size_t i = first; i < entries.size(); ++i) dictionary.set(std::move(entries[i].key), entries[i].value);
   entries.resize(first);
 }
 
 }  // namespace
 
-Object* ValueParser::read_simple_value() {
+Object* ValueParser::read_simple_value(std::string& decoded_name) {
   std::string_view data = tokens_.data();
   std::size_t at = tokens_.position();
   switch (tokens_.peek()) {
     case '(': return heap_.string(tokens_.read_literal_string());
     case '<': return heap_.string(tokens_.read_hex_string());
-    case '/': return heap_.name(tokens_.read_name());
+    case '/': return heap_.name(tokens_.read_name(decoded_name));
     default: break;
   }
   std::string_view window = data.substr(at, kWindow);
@@ -90,7 +90,8 @@ Object* ValueParser::read_value() {
     std::vector<Frame> open;
     std::vector<Object*> elements;
     std::vector<PendingEntry> entries;
-    return read_value_with(open, elements, entries);
+    std::string decoded_name;
+    return read_value_with(open, elements, entries, decoded_name);
   }
   struct InUse {
     ParseStacks& stacks;
@@ -107,11 +108,11 @@ Object* ValueParser::read_value() {
     }
   } in_use{*stacks_};
   stacks_->in_use_ = true;
-  return read_value_with(stacks_->open_, stacks_->elements_, stacks_->entries_);
+  return read_value_with(stacks_->open_, stacks_->elements_, stacks_->entries_, stacks_->decoded_name_);
 }
 
 Object* ValueParser::read_value_with(std::vector<Frame>& open, std::vector<Object*>& elements,
-                                     std::vector<PendingEntry>& entries) {
+                                     std::vector<PendingEntry>& entries, std::string& decoded_name) {
   for (;;) {
     Object* value = nullptr;
     if (!open.empty()) {
@@ -134,16 +135,16 @@ Object* ValueParser::read_value_with(std::vector<Frame>& open, std::vector<Objec
         open.pop_back();
       } else {
         if (tokens_.peek() != '/') throw Error(invalid_name_text(tokens_.peek()));
-        top.key = tokens_.read_name();
+        const std::string_view key = tokens_.read_name(decoded_name);
         // "/Contentsnull/Next": a key run into null, the producer's slip for "/Contents null".
-        if (top.key.size() > 4 && top.key.ends_with("null")) {
+        if (key.size() > 4 && key.ends_with("null")) {
           tokens_.skip_white_space();
           if (!tokens_.at_end() && tokens_.peek() == '/') {
-            top.key.resize(top.key.size() - 4);
-            entries.push_back({std::move(top.key), heap_.null()});
+            entries.push_back({DictionaryKey(key.substr(0, key.size() - 4)), heap_.null()});
             continue;
           }
         }
+        top.key = DictionaryKey(key);
       }
     }
     if (value == nullptr) {
@@ -161,7 +162,7 @@ Object* ValueParser::read_value_with(std::vector<Frame>& open, std::vector<Objec
         }
         continue;
       }
-      value = read_simple_value();
+      value = read_simple_value(decoded_name);
     }
     if (open.empty()) return value;
     Frame& top = open.back();

@@ -23,13 +23,13 @@ class ParseStacks {
  public:
   struct Frame {
     Object* container;  // an Array or a Dictionary
-    std::string key;    // a dictionary's key whose value is being read
+    DictionaryKey key;  // a dictionary's key whose value is being read
     // Where its elements (an array's) or entries (a dictionary's) begin on
     // their waiting stack.
     std::size_t first_waiting;
   };
   struct PendingEntry {
-    std::string key;
+    DictionaryKey key;
     Object* value;
   };
 
@@ -41,6 +41,7 @@ class ParseStacks {
   std::vector<Frame> open_;
   std::vector<Object*> elements_;
   std::vector<PendingEntry> entries_;
+  std::string decoded_name_;  // a name with escapes, decoded
   bool in_use_ = false;  // a read within a read gets stacks of its own
 };
 
@@ -58,9 +59,9 @@ class ValueParser {
 
  private:
   // A value that is not an array or a dictionary, at its first byte.
-  Object* read_simple_value();
+  Object* read_simple_value(std::string& decoded_name);
   Object* read_value_with(std::vector<ParseStacks::Frame>& open, std::vector<Object*>& elements,
-                          std::vector<ParseStacks::PendingEntry>& entries);
+                          std::vector<ParseStacks::PendingEntry>& entries, std::string& decoded_name);
 
   Heap& heap_;
   Tokenizer& tokens_;

@@ -65,6 +65,10 @@ TEST(ValueParser, ReadsValuesAndConsumesExactlyTheirBytes) {
       {"<</Contentsnull/Next 1>>", "<</Contents null/Next 1>>", ""},
       {"<</Contentsnull 1>>", "<</Contentsnull 1>>", ""},   // no solidus after: the key stays whole
       {"<</K)/V>>", "<</K#29 /V>>", ""},
+      // Escaped keys and names one after another: each keeps its own bytes.
+      {"<</K#31#32 /N#41 /#4B3 /#42#43>>", "<</K12 /NA/K3 /BC>>", ""},
+      {"[/#41 /B#43#44e /#46]", "[/A /BCDe /F]", ""},
+      {"<</Long#4Bey#45scapedPastFifteen /v>>", "<</LongKeyEscapedPastFifteen /v>>", ""},
   };
   for (const auto& c : cases) {
     Heap heap;
