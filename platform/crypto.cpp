@@ -71,6 +71,11 @@ std::string md5(std::string_view bytes) {
   return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
 }
 
+void md5(std::string_view bytes, std::span<char, 16> digest) {
+  static_assert(MD5_DIGEST_LENGTH == 16);
+  MD5(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), reinterpret_cast<unsigned char*>(digest.data()));
+}
+
 std::string sha256(std::string_view bytes) { return one_shot_digest(sha256_algorithm(), bytes); }
 
 static_assert(sizeof(RC4_KEY) <= Rc4::kStateBytes && alignof(RC4_KEY) <= Rc4::kStateAlignment,

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ class Md5 {
 };
 
 std::string md5(std::string_view bytes);
+// The 16-byte digest into room of the caller's (no allocation: one per object
+// of a written document).
+void md5(std::string_view bytes, std::span<char, 16> digest);
 // SHA-256 (FIPS 180-4): the 32-byte digest, or an empty string on a library failure.
 std::string sha256(std::string_view bytes);
 

@@ -197,8 +197,12 @@ Status Document::write(platform::ByteSink& sink) {
       // Without strings, the encrypted and the plain form of an object are alike.
       const bool keyed = security_ && objects_[i] != encryption_object_ &&
                          (stream != nullptr || holds_string(static_cast<IndirectObject*>(objects_[i])->body, values));
-      const std::string key =
-          keyed ? object_key(security_->file_key, static_cast<std::uint32_t>(i + 1), 0) : std::string();
+      ObjectKey object_key_bytes;
+      std::string_view key;
+      if (keyed) {
+        object_key_bytes = object_key(security_->file_key, static_cast<std::uint32_t>(i + 1), 0);
+        key = object_key_bytes.view();
+      }
       if (stream != nullptr) {
         set_direct_length(*stream);
         writer.write(*stream, key);

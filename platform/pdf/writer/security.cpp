@@ -109,13 +109,15 @@ std::string user_entry_digest(std::string_view file_key, std::string_view first_
   return nineteen_passes(file_key, rc4(file_key, hashed));
 }
 
-std::string object_key(std::string_view file_key, std::uint32_t number, std::uint16_t generation) {
+ObjectKey object_key(std::string_view file_key, std::uint32_t number, std::uint16_t generation) {
   std::string material;
   material.reserve(file_key.size() + 5);
   material.append(file_key);
   append_low_bytes_first(number, 3, material);
   append_low_bytes_first(generation, 2, material);
-  return checked_digest(platform::md5(material));
+  ObjectKey key;
+  platform::md5(material, key.bytes);
+  return key;
 }
 
 SecurityState compute_security_state(std::string_view user_password, std::string_view owner_password,

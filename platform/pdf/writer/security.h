@@ -3,6 +3,7 @@
 // (ISO 32000-1, section 7.6.3): the entries of the encryption dictionary, the
 // file key and the object keys.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,6 +47,14 @@ std::string file_key(std::string_view user_password, std::string_view owner_entr
 // Algorithm 5: the first 16 bytes of the U entry.
 std::string user_entry_digest(std::string_view file_key, std::string_view first_identifier);
 // Algorithm 1: the RC4 key of one object of the output, all 16 bytes of the digest.
-std::string object_key(std::string_view file_key, std::uint32_t number, std::uint16_t generation);
+// An object's key, held in place: the final write makes one for every object
+// with strings or data.
+struct ObjectKey {
+  std::array<char, 16> bytes{};
+  std::string_view view() const noexcept { return {bytes.data(), bytes.size()}; }
+  operator std::string_view() const noexcept { return view(); }
+  friend bool operator==(const ObjectKey&, const ObjectKey&) = default;
+};
+ObjectKey object_key(std::string_view file_key, std::uint32_t number, std::uint16_t generation);
 
 }  // namespace pdf::writer
