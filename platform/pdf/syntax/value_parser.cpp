@@ -104,6 +104,7 @@ Object* ValueParser::read_value() {
       // (Assigning {} would keep the room: it assigns an empty list.)
       if (stacks.elements_.capacity() > kKeptWaiting) std::vector<Object*>().swap(stacks.elements_);
       if (stacks.entries_.capacity() > kKeptWaiting) std::vector<PendingEntry>().swap(stacks.entries_);
+      if (stacks.decoded_name_.capacity() > kKeptWaiting) std::string().swap(stacks.decoded_name_);
       stacks.in_use_ = false;
     }
   } in_use{*stacks_};

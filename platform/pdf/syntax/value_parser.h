@@ -33,8 +33,11 @@ class ParseStacks {
     Object* value;
   };
 
-  // How many elements and entries the stacks keep room for between reads.
-  std::size_t kept_room() const noexcept { return elements_.capacity() + entries_.capacity(); }
+  // How many elements, entries and name bytes the stacks keep room for
+  // between reads.
+  std::size_t kept_room() const noexcept {
+    return elements_.capacity() + entries_.capacity() + decoded_name_.capacity();
+  }
 
  private:
   friend class ValueParser;

@@ -156,6 +156,10 @@ TEST(ParseStacksTest, ReusedAcrossReadsAndAfterFailures) {
   EXPECT_LT(stacks.kept_room(), 20000u);
   read(huge_array);
   EXPECT_LT(stacks.kept_room(), 20000u);
+  std::string escaped_name = "/";
+  for (int i = 0; i < 20000; ++i) escaped_name += "#41";
+  EXPECT_EQ(read(escaped_name).size(), 20001u);
+  EXPECT_LT(stacks.kept_room(), 20000u);
   EXPECT_EQ(read("<</G 6>>"), "<</G 6>>");
 }
 
