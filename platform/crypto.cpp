@@ -65,15 +65,15 @@ std::string Md5::finish() {
 
 // The low-level call needs no context allocated per digest: the writer takes
 // one digest for each object of the document.
-std::string md5(std::string_view bytes) {
-  unsigned char digest[MD5_DIGEST_LENGTH];
-  MD5(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-  return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
-}
-
 void md5(std::string_view bytes, std::span<char, 16> digest) {
   static_assert(MD5_DIGEST_LENGTH == 16);
   MD5(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), reinterpret_cast<unsigned char*>(digest.data()));
+}
+
+std::string md5(std::string_view bytes) {
+  std::string digest(MD5_DIGEST_LENGTH, '\0');
+  md5(bytes, std::span<char, 16>(digest.data(), 16));
+  return digest;
 }
 
 std::string sha256(std::string_view bytes) { return one_shot_digest(sha256_algorithm(), bytes); }

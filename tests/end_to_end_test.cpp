@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "tests/support/command.h"
+#include "tests/support/filter_run.h"
 #include "tests/support/pdf_builder.h"
 
 namespace {
 
 using pdf::testing::CommandResult;
+using pdf::testing::filter_path;
+using pdf::testing::lock;
 using pdf::testing::PdfBuilder;
 using pdf::testing::read_file;
 using pdf::testing::run_command;
@@ -22,9 +25,6 @@ using pdf::testing::write_file;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 
-const std::string filter = VAROBEL_BINARY;
-
-CommandResult lock(std::string_view input) { return run_command("'" + filter + "'", input); }
 
 std::string saved(std::string_view bytes, std::string_view name) {
   const std::string path = temporary_path(name);
@@ -189,7 +189,7 @@ TEST(RunEndings, RefusedPageIsReportedAndTheOthersAreCopied) {
 
 TEST(RunEndings, FailedFinalWriteIsReportedWithTheSystemText) {
   const std::string in_path = saved(text_pages(1), "in.pdf");
-  const CommandResult full = run_command("'" + filter + "' < '" + in_path + "' > /dev/full");
+  const CommandResult full = run_command("'" + filter_path + "' < '" + in_path + "' > /dev/full");
   EXPECT_EQ(full.exit_status, 1);
   const auto lines = messages(full.standard_error);
   ASSERT_EQ(lines.size(), 1u) << full.standard_error;
@@ -198,7 +198,7 @@ TEST(RunEndings, FailedFinalWriteIsReportedWithTheSystemText) {
 
 TEST(RunEndings, InputThroughAPipeReadsToItsEnd) {
   const std::string in_path = saved(text_pages(2), "in.pdf");
-  const CommandResult run = run_command("cat '" + in_path + "' | '" + filter + "'");
+  const CommandResult run = run_command("cat '" + in_path + "' | '" + filter_path + "'");
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.standard_error, "");
   const std::string out_path = saved(run.standard_output, "out.pdf");

@@ -10,19 +10,19 @@
 #include <string>
 
 #include "tests/support/command.h"
+#include "tests/support/filter_run.h"
 #include "tests/support/pdf_builder.h"
 
 namespace {
 
 using pdf::testing::CommandResult;
+using pdf::testing::filter_path;
+using pdf::testing::lock;
 using pdf::testing::PdfBuilder;
 using pdf::testing::run_command;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-const std::string filter = VAROBEL_BINARY;
-
-CommandResult lock(std::string_view input) { return run_command("exec '" + filter + "'", input); }
 
 // A million in the optimised build; a tenth of it under the sanitizers, whose
 // bookkeeping makes each object cost a hundred times more.
@@ -173,7 +173,7 @@ TEST(HostileInput, RunningOutOfMemoryIsOneWarningAndNoDocument) {
   constexpr int objects = 200000;
   for (int n = 4; n < 4 + objects; ++n) b.object(n, "<</Next " + std::to_string(n + 1) + " 0 R /Pad (padding)>>");
   const std::string input = b.build_with_xref_table("<</Root 1 0 R /Size %S>>");
-  const CommandResult run = run_command("ulimit -v 40000; exec '" + filter + "'", input);
+  const CommandResult run = run_command("ulimit -v 40000; exec '" + filter_path + "'", input);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.standard_output, "");
   EXPECT_THAT(run.standard_error, HasSubstr("WARN: Out of memory\n"));

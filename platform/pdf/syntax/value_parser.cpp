@@ -86,16 +86,16 @@ Object* ValueParser::read_simple_value(std::string& decoded_name) {
 }
 
 Object* ValueParser::read_value() {
-  if (stacks_ == nullptr || stacks_->in_use_) {
+  if (stacks_ == nullptr) {
     std::vector<Frame> open;
     std::vector<Object*> elements;
     std::vector<PendingEntry> entries;
     std::string decoded_name;
     return read_value_with(open, elements, entries, decoded_name);
   }
-  struct InUse {
+  struct ResetAfterRead {
     ParseStacks& stacks;
-    ~InUse() {
+    ~ResetAfterRead() {
       // A failed read leaves its frames: the next read starts empty. Room
       // that one huge dictionary needed is not kept for the small ones after it.
       stacks.open_.clear();
@@ -105,10 +105,8 @@ Object* ValueParser::read_value() {
       if (stacks.elements_.capacity() > kKeptWaiting) std::vector<Object*>().swap(stacks.elements_);
       if (stacks.entries_.capacity() > kKeptWaiting) std::vector<PendingEntry>().swap(stacks.entries_);
       if (stacks.decoded_name_.capacity() > kKeptWaiting) std::string().swap(stacks.decoded_name_);
-      stacks.in_use_ = false;
     }
-  } in_use{*stacks_};
-  stacks_->in_use_ = true;
+  } reset{*stacks_};
   return read_value_with(stacks_->open_, stacks_->elements_, stacks_->entries_, stacks_->decoded_name_);
 }
 

@@ -45,13 +45,12 @@ class ParseStacks {
   std::vector<Object*> elements_;
   std::vector<PendingEntry> entries_;
   std::string decoded_name_;  // a name with escapes, decoded
-  bool in_use_ = false;  // a read within a read gets stacks of its own
 };
 
 class ValueParser {
  public:
-  // `stacks`, when given, must outlive the parser; nullptr reads with stacks
-  // of the read's own.
+  // `stacks`, when given, must outlive the parser and serve one read at a
+  // time (a read never starts another); nullptr reads with stacks of its own.
   ValueParser(Heap& heap, Tokenizer& tokens, ParseStacks* stacks = nullptr,
               std::size_t nesting_limit = kDefaultNestingLimit)
       : heap_(heap), tokens_(tokens), stacks_(stacks), nesting_limit_(nesting_limit) {}
