@@ -66,9 +66,9 @@ Page read_page(ReadContext& context, Dictionary& page_dictionary) {
     const auto* resources = as<Dictionary>(resolve_direct(followed));
     if (resources == nullptr)
       throw Error("Invalid resource dictionary (" + std::string(kind_word(followed->kind())) + ")");
-    page.resources = read_resources(*resources);
+    page.resources = read_resources(context.color_spaces(), *resources);
   } else if (const Dictionary* inherited = context.inheritance().find(context, page.Parent)) {
-    page.resources = read_resources(*inherited);
+    page.resources = read_resources(context.color_spaces(), *inherited);
   }
 
   page.MediaBox = read_box(context, entries[kMediaBox], "MediaBox");

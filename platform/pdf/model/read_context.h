@@ -1,28 +1,33 @@
 #pragma once
 // What the page, resources and annotation readers need from the reader that
 // opens a document: the heap, the following of references through the object
-// cache, and the annotation cache that gives one record per annotation
-// dictionary for the reader's whole life.
+// cache, and the caches that give one annotation record per annotation
+// dictionary and one colour-space record per colour space for the reader's
+// whole life.
 
 #include <deque>
 #include <unordered_map>
 
 #include "platform/pdf/model/annotation.h"
+#include "platform/pdf/model/color_space_reading.h"
 #include "platform/pdf/model/inherited_resources.h"
+#include "platform/pdf/model/object_lookup.h"
 #include "platform/pdf/object/heap.h"
 #include "platform/pdf/object/object.h"
-#include "platform/pdf/reader/object_source.h"
 
 namespace pdf::model {
 
 class ReadContext {
  public:
-  explicit ReadContext(reader::ObjectSource& source) : source_(source) {}
+  explicit ReadContext(ObjectLookup& source) : source_(source) {}
   ReadContext(const ReadContext&) = delete;
   ReadContext& operator=(const ReadContext&) = delete;
 
   Heap& heap() { return source_.heap(); }
-  reader::ObjectSource& source() { return source_; }
+  ObjectLookup& source() { return source_; }
+
+  // The colour-space and function records of the document, one per object.
+  ColorSpaceReader& color_spaces() { return color_spaces_; }
 
   // A reference is replaced by the object of its number: the cached one, or
   // the lookup's result (an indirect object, a stream, or a null object),
@@ -40,8 +45,9 @@ class ReadContext {
   Annotation* new_annotation(IndirectObject* containing_object, const Dictionary* dictionary);
 
  private:
-  reader::ObjectSource& source_;
+  ObjectLookup& source_;
   InheritedResources inheritance_;
+  ColorSpaceReader color_spaces_;
   std::deque<Annotation> annotations_;
   std::unordered_map<const Dictionary*, Annotation*> annotation_by_dictionary_;
 };

@@ -5,6 +5,8 @@
 // from these fields; the input's resource dictionary itself is never written
 // through the record.
 
+#include "platform/pdf/model/color_space.h"
+#include "platform/pdf/model/color_space_reading.h"
 #include "platform/pdf/object/object.h"
 
 namespace pdf::model {
@@ -13,9 +15,9 @@ struct Resources {
   // Each field is the input entry itself (shared, not copied), or nullptr when
   // the resource dictionary lacks the key.
   Object* ExtGState = nullptr;
-  // The ColorSpace entry as read, held unchanged until colour spaces are
-  // modelled; nullptr also when the entry is the null object.
-  Object* ColorSpace = nullptr;
+  // The colour-space table, shared with every record whose ColorSpace entry
+  // is the same object; nullptr also when the entry is the null object.
+  ColorSpaceTable* ColorSpace = nullptr;
   Object* Pattern = nullptr;
   Object* Shading = nullptr;
   Object* XObject = nullptr;
@@ -28,8 +30,9 @@ struct Resources {
   Dictionary* own_dictionary = nullptr;
 };
 
-// Reads the eight kinds from a resource dictionary. Throws pdf::Error
-// ("CS attribute type error" for a ColorSpace that is not a dictionary).
-Resources read_resources(const Dictionary& dictionary);
+// Reads the eight kinds from a resource dictionary, the colour spaces through
+// `color_spaces`. Throws pdf::Error: "CS attribute type error" for a
+// ColorSpace that is not a dictionary, or the first colour space's refusal.
+Resources read_resources(ColorSpaceReader& color_spaces, const Dictionary& dictionary);
 
 }  // namespace pdf::model

@@ -137,7 +137,7 @@ std::optional<Form> read_form(model::ReadContext& context, ResolutionWalk& walk,
   form.SigFlags = as<Integer>(dictionary->get("SigFlags"));
   form.CO = as<Array>(resolve_direct(dictionary->get("CO")));
   if (auto* resources = as<Dictionary>(resolve_direct(dictionary->get("DR"))))
-    form.DR = model::read_resources(*resources);
+    form.DR = model::read_resources(context.color_spaces(), *resources);
   form.DA = as<String>(dictionary->get("DA"));
   form.Q = as<Integer>(dictionary->get("Q"));
   form.XFA = dictionary->get("XFA");

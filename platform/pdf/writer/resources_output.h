@@ -10,7 +10,7 @@ namespace pdf::writer {
 // Fills the record's own dictionary with the kinds it holds, in the order
 // ExtGState, ColorSpace, Pattern, Shading, XObject, Font, ProcSet, Properties,
 // and gives it. No other resource kind is carried. Each value is the input's
-// own object; ColorSpace, too, is written back as the input held it.
+// own object, but ColorSpace, which is rebuilt from its colour-space table.
 Dictionary* rebuild_resources(model::Resources& resources, Heap& heap);
 
 }  // namespace pdf::writer
