@@ -9,7 +9,7 @@ dir=build/fuzz
 CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAROBEL_FUZZ=ON \
   -DVAROBEL_TESTS=OFF -DVAROBEL_BENCH=OFF >&2
 cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" >&2
-targets="fuzz_run fuzz_filters fuzz_values"
+targets="fuzz_run fuzz_filters fuzz_values fuzz_calculator"
 if [ "${1:-smoke}" = smoke ]; then
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
