@@ -76,8 +76,18 @@ std::string text_of(const std::string& pdf_path, int page) {
   return run_command("pdftotext -upw '' -f " + n + " -l " + n + " '" + pdf_path + "' -").standard_output;
 }
 
-std::string rendering_of(const std::string& pdf_path) {
-  return run_command("pdftoppm -upw '' -r 24 -gray '" + pdf_path + "'").standard_output;
+// The page's pixels in colour (PPM): enough resolution for a changed colour
+// space or tint transform to show in a filled area.
+std::string rendering_of(const std::string& pdf_path, int page) {
+  const std::string n = std::to_string(page);
+  return run_command("pdftoppm -upw '' -r 36 -f " + n + " -l " + n + " '" + pdf_path + "'").standard_output;
+}
+
+// Compared as a whole: a failure names the page, not a megabyte of pixels.
+void expect_same_pixels(const std::string& in_path, const std::string& out_path, int page) {
+  const std::string rendered = rendering_of(in_path, page);
+  EXPECT_FALSE(rendered.empty()) << "page " << page;
+  EXPECT_TRUE(rendering_of(out_path, page) == rendered) << "page " << page;
 }
 
 TEST(LockedDocument, CleanInputIsLockedAndShowsTheSamePages) {
@@ -116,10 +126,8 @@ TEST(LockedDocument, CleanInputIsLockedAndShowsTheSamePages) {
   for (int page = 1; page <= 3; ++page) {
     EXPECT_EQ(text_of(out_path, page), text_of(in_path, page)) << "page " << page;
     EXPECT_THAT(text_of(out_path, page), HasSubstr("Page " + std::to_string(page)));
+    expect_same_pixels(in_path, out_path, page);
   }
-  const std::string rendered = rendering_of(out_path);
-  EXPECT_FALSE(rendered.empty());
-  EXPECT_EQ(rendered, rendering_of(in_path));
 }
 
 TEST(LockedDocument, TwoRunsGiveDifferentKeysButTheSamePages) {
@@ -132,10 +140,14 @@ TEST(LockedDocument, TwoRunsGiveDifferentKeysButTheSamePages) {
   EXPECT_EQ(text_of(saved(first.standard_output, "a.pdf"), 1), text_of(saved(second.standard_output, "b.pdf"), 1));
 }
 
-// Documents written by other programs: the locked copy opens with the empty
-// password and shows the same pages, text and pixels.
+// Documents written by other programs (tests/documents): the locked copy
+// opens with the empty password and shows the same pages, text and pixels.
+// The colour-space documents name ICC profiles, Separation, DeviceN, Indexed,
+// CIE-based and pattern spaces, with tint transforms of types 0, 2 and 4, in
+// their pages' resources: however the filter writes those, no pixel may move.
 TEST(LockedDocument, RealDocumentsShowTheSamePages) {
-  for (const std::string name : {"mutool-annotations", "qpdf-object-streams", "ghostscript", "cairo"}) {
+  for (const std::string name : {"mutool-annotations", "qpdf-object-streams", "ghostscript", "cairo",
+                                 "pdftex-colour-spaces", "ghostscript-colour-spaces", "ghostscript-of-pdftex"}) {
     SCOPED_TRACE(name);
     const std::string in_path = std::string(VAROBEL_SOURCE_DIR) + "/tests/documents/" + name + ".pdf";
     const CommandResult run = lock(read_file(in_path));
@@ -148,8 +160,8 @@ TEST(LockedDocument, RealDocumentsShowTheSamePages) {
     EXPECT_EQ(run_command("qpdf --show-npages --password= '" + out_path + "'").standard_output, pages);
     for (int page = 1; page <= std::stoi(pages); ++page) {
       EXPECT_EQ(text_of(out_path, page), text_of(in_path, page)) << "page " << page;
+      expect_same_pixels(in_path, out_path, page);
     }
-    EXPECT_EQ(rendering_of(out_path), rendering_of(in_path));
   }
 }
 

@@ -35,7 +35,9 @@ std::int64_t qpdf_page_count(const fs::path& path) {
 
 TEST(RealDocuments, OpenWithQpdfsPageCount) {
   const std::pair<const char*, std::int64_t> documents[] = {
-      {"mutool-annotations.pdf", 3}, {"qpdf-object-streams.pdf", 3}, {"ghostscript.pdf", 4}, {"cairo.pdf", 3}};
+      {"mutool-annotations.pdf", 3},    {"qpdf-object-streams.pdf", 3},       {"ghostscript.pdf", 4},
+      {"cairo.pdf", 3},                 {"pdftex-colour-spaces.pdf", 2},      {"ghostscript-colour-spaces.pdf", 2},
+      {"ghostscript-of-pdftex.pdf", 2}};
   for (const auto& [name, pages] : documents) {
     const fs::path path = kDocuments / name;
     const std::string bytes = read_file(path);
