@@ -175,10 +175,12 @@ TEST(XrefLoading, StartxrefWithoutXAndOffsetAtEndOfFile) {
   auto file = open_in(heap, at_end);
   EXPECT_EQ(integer_of(*file, 3), 103);
 
-  // Beyond the end: the locate repair finds the xref line.
-  std::string beyond = pdf.substr(0, at) + "99999999\n%%EOF\n";
-  auto located = open_in(heap, beyond);
-  EXPECT_EQ(integer_of(*located, 1), 101);
+  // Beyond the end: the locate repair finds the xref line. Digits too many
+  // for 64 bits count as the largest offset, which is beyond the end too.
+  for (const std::string digits : {"99999999", "9999999999999999999999999999999999999999"}) {
+    auto located = open_in(heap, pdf.substr(0, at) + digits + "\n%%EOF\n");
+    EXPECT_EQ(integer_of(*located, 1), 101) << digits;
+  }
 }
 
 TEST(XrefLoading, TableLinesAreReadByTheirForms) {
@@ -328,6 +330,10 @@ TEST(XrefStreams, RefusesBadDictionariesAndData) {
       {"<</Size 8388607 /W [1 2 1] /Length %L>>", "Xref stm num entries != len(indices)"},
       {"<</Size 3 /W [1 2 1] /Index [0 9223372036854775807 5 9223372036854775807] /Length %L>>",
        "Xref stm num entries != len(indices)"},
+      // Its dictionary's integers are values of the object syntax: past 64
+      // bits they are a range error, which fails the object's read.
+      {"<</Size 99999999999999999999 /W [1 2 1] /Length %L>>", "Failed to read xref object"},
+      {"<</Size 3 /W [1 2 1] /Index [0 99999999999999999999] /Length %L>>", "Failed to read xref object"},
   };
   for (const auto& [dictionary, text] : cases) EXPECT_EQ(open_error(with_xref_stream(dictionary, three)), text) << dictionary;
 
