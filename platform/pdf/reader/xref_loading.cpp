@@ -23,32 +23,29 @@ constexpr std::size_t kStartxrefWindow = 64;
 constexpr std::size_t kSectionWindow = 20;
 constexpr std::size_t kVersionWindow = 20;
 
-// Parses a run of digits, saturating at the largest 64-bit value.
+constexpr auto kLargest = std::numeric_limits<std::int64_t>::max();
+
+// An offset or generation: a digit run too long for 64 bits counts as the
+// largest value, past any input and above any other generation.
 std::int64_t saturating_decimal(std::string_view digits) {
-  constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
-  std::int64_t value = 0;
-  for (char c : digits) {
-    int digit = c - '0';
-    if (value > (kMax - digit) / 10) return kMax;
-    value = value * 10 + digit;
-  }
-  return value;
+  return syntax::digits_to_integer(digits).value_or(kLargest);
 }
 
 // The line [begin, end) ends with "<digits> sep+ <digits> sep+ <letter> sep*"
-// (letter 0: no letter). Gives the two numbers and the letter.
-struct LineNumbers {
-  std::int64_t first = 0;
-  std::int64_t second = 0;
+// (letter 0: no letter). Gives the two digit runs, unconverted: which of
+// them is read, and how, is the line's kind's to say.
+struct LineFields {
+  std::string_view first;
+  std::string_view second;
   char letter = 0;
 };
-std::optional<LineNumbers> match_line_end(std::string_view line, bool with_letter) {
+std::optional<LineFields> match_line_end(std::string_view line, bool with_letter) {
   std::size_t end = line.size();
   while (end > 0 && is_separator(line[end - 1])) --end;
-  LineNumbers numbers;
+  LineFields fields;
   if (with_letter) {
     if (end == 0 || (line[end - 1] != 'n' && line[end - 1] != 'f')) return std::nullopt;
-    numbers.letter = line[end - 1];
+    fields.letter = line[end - 1];
     std::size_t letter = --end;
     while (end > 0 && is_separator(line[end - 1])) --end;
     if (end == letter) return std::nullopt;
@@ -62,9 +59,9 @@ std::optional<LineNumbers> match_line_end(std::string_view line, bool with_lette
   std::size_t first_end = end;
   while (end > 0 && is_digit(line[end - 1])) --end;
   if (end == first_end) return std::nullopt;
-  numbers.first = syntax::to_integer(line.substr(end, first_end - end));
-  numbers.second = syntax::to_integer(line.substr(second_begin, second_end - second_begin));
-  return numbers;
+  fields.first = line.substr(end, first_end - end);
+  fields.second = line.substr(second_begin, second_end - second_begin);
+  return fields;
 }
 
 }  // namespace
@@ -165,7 +162,8 @@ Dictionary* XrefLoader::read_table(std::size_t offset) {
   std::size_t position = offset;
   while (position < input_.size() && !is_end_of_line(input_[position])) ++position;  // the "xref" line
   bool in_subsection = false;
-  std::int64_t current = 0;
+  // The object number of the next entry; none past the largest 64-bit number.
+  std::optional<std::int64_t> current;
   for (;;) {
     while (position < input_.size() && syntax::is_white_space(input_[position])) ++position;
     std::size_t line_end = position;
@@ -173,12 +171,18 @@ Dictionary* XrefLoader::read_table(std::size_t offset) {
     if (line_end >= input_.size()) throw Error("EOF");
     std::string_view line = input_.substr(position, line_end - position);
     if (auto subsection = match_line_end(line, false)) {
+      // The count is never used, so any digit run will do. A first number
+      // too large for 64 bits names no object: the entries under it record
+      // nothing, but still stand inside a subsection.
       in_subsection = true;
-      current = subsection->first;
+      current = syntax::digits_to_integer(subsection->first);
     } else if (auto entry = match_line_end(line, true)) {
       if (!in_subsection) throw Error("Xref invalid format");
-      if (entry->letter == 'n' && entry->first > 1) map.record_at_offset(current, entry->first, entry->second);
-      if (current < std::numeric_limits<std::int64_t>::max()) ++current;
+      if (entry->letter == 'n' && current) {
+        std::int64_t offset = saturating_decimal(entry->first);
+        if (offset > 1) map.record_at_offset(*current, offset, saturating_decimal(entry->second));
+      }
+      current = current && *current < kLargest ? std::optional(*current + 1) : std::nullopt;
     } else if (line.starts_with("trailer")) {
       return read_table_trailer(position, line_end);
     } else if (line == "%%EOF") {

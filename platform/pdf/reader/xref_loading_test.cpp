@@ -175,10 +175,12 @@ TEST(XrefLoading, StartxrefWithoutXAndOffsetAtEndOfFile) {
   auto file = open_in(heap, at_end);
   EXPECT_EQ(integer_of(*file, 3), 103);
 
-  // Beyond the end: the locate repair finds the xref line.
-  std::string beyond = pdf.substr(0, at) + "99999999\n%%EOF\n";
-  auto located = open_in(heap, beyond);
-  EXPECT_EQ(integer_of(*located, 1), 101);
+  // Beyond the end: the locate repair finds the xref line. Digits too many
+  // for 64 bits count as the largest offset, which is beyond the end too.
+  for (const std::string digits : {"99999999", "9999999999999999999999999999999999999999"}) {
+    auto located = open_in(heap, pdf.substr(0, at) + digits + "\n%%EOF\n");
+    EXPECT_EQ(integer_of(*located, 1), 101) << digits;
+  }
 }
 
 TEST(XrefLoading, TableLinesAreReadByTheirForms) {
@@ -192,6 +194,57 @@ TEST(XrefLoading, TableLinesAreReadByTheirForms) {
   EXPECT_EQ(integer_of(*file, 3), 103);
   EXPECT_TRUE(is(file->lookup(1), Kind::null));
   EXPECT_TRUE(is(file->lookup(2), Kind::null));
+}
+
+// The map the input opens with, as "number@offset/generation" entries by
+// number, or the open's error.
+std::string opened_map(const std::string& pdf) {
+  Heap heap;
+  std::string text;
+  try {
+    for (const auto& [number, entry] : open_in(heap, pdf)->xref_map().entries()) {
+      if (!text.empty()) text += ' ';
+      text += std::to_string(number) + '@' + std::to_string(entry.offset_or_stream) + '/' +
+              std::to_string(entry.generation());
+    }
+  } catch (const Error& error) {
+    return error.text();
+  }
+  return text;
+}
+
+TEST(XrefLoading, TableDigitRunsTooLongFor64Bits) {
+  const std::string body = three_objects().bytes();  // objects 1, 2, 3 at 9, 28, 47
+  const std::string huge = "99999999999999999999";  // above 2^63
+  const std::string free_0 = "0000000000 65535 f \n";
+  const std::string one = "0000000009 00000 n \n", two = "0000000028 00000 n \n", three = "0000000047 00000 n \n";
+  const std::pair<std::string, std::string> cases[] = {
+      // A count is never used: any digit run will do.
+      {"0 9223372036854775808\n" + free_0 + one + two + three, "1@9/0 2@28/0 3@47/0"},
+      {"0 " + huge + huge + "\n" + free_0 + one + two + three, "1@9/0 2@28/0 3@47/0"},
+      // A first number past the largest names no object: its entries record
+      // nothing, and the next subsection numbers afresh.
+      {"0 1\n" + free_0 + huge + " 2\n" + one + two + "3 1\n" + three, "3@47/0"},
+      // Numbering stops at the largest number: no later entry is filed under
+      // it again (or under a wrapped one).
+      {"0 4\n" + free_0 + one + two + three + "9223372036854775807 2\n" + one + "0000000028 00005 n \n",
+       "1@9/0 2@28/0 3@47/0 9223372036854775807@9/0"},
+      // An offset past 64 bits is the largest, past any input; a generation
+      // the largest the map holds. Leading zeros alone never overflow.
+      {"0 4\n" + free_0 + one + huge + " 00000 n \n" + three, "1@9/0 2@9223372036854775807/0 3@47/0"},
+      {"0 4\n" + free_0 + one + "0000000028 " + huge + " n \n" + three, "1@9/0 2@28/2147483647 3@47/0"},
+      {"0 4\n" + free_0 + one + "000000000000000000000000000028 00000 n \n" + three, "1@9/0 2@28/0 3@47/0"},
+      // A free entry's fields are never used.
+      {"0 4\n" + free_0 + one + huge + " " + huge + " f \n" + three, "1@9/0 3@47/0"},
+  };
+  for (const auto& [lines, map] : cases)
+    EXPECT_EQ(opened_map(body + "xref\n" + lines + "trailer <</Size 4>>\n" + startxref(body.size())), map) << lines;
+  // The object whose offset is past any input is found by the rebuild.
+  Heap heap;
+  auto file = open_in(heap, body + "xref\n0 3\n" + free_0 + one + huge + " 00000 n \n" + "trailer <</Size 3>>\n" +
+                                startxref(body.size()));
+  EXPECT_EQ(integer_of(*file, 2), 102);
+  EXPECT_TRUE(file->rebuilt());
 }
 
 TEST(XrefLoading, RefusesDamagedInputWithItsText) {
@@ -277,6 +330,10 @@ TEST(XrefStreams, RefusesBadDictionariesAndData) {
       {"<</Size 8388607 /W [1 2 1] /Length %L>>", "Xref stm num entries != len(indices)"},
       {"<</Size 3 /W [1 2 1] /Index [0 9223372036854775807 5 9223372036854775807] /Length %L>>",
        "Xref stm num entries != len(indices)"},
+      // Its dictionary's integers are values of the object syntax: past 64
+      // bits they are a range error, which fails the object's read.
+      {"<</Size 99999999999999999999 /W [1 2 1] /Length %L>>", "Failed to read xref object"},
+      {"<</Size 3 /W [1 2 1] /Index [0 99999999999999999999] /Length %L>>", "Failed to read xref object"},
   };
   for (const auto& [dictionary, text] : cases) EXPECT_EQ(open_error(with_xref_stream(dictionary, three)), text) << dictionary;
 

@@ -53,6 +53,13 @@ std::int64_t to_integer(std::string_view bytes) {
   return value;
 }
 
+std::optional<std::int64_t> digits_to_integer(std::string_view digits) {
+  std::int64_t value = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
 double to_real(std::string_view bytes) {
   if (!is_real_syntax(bytes)) fail(bytes, "invalid syntax");
   std::string text(bytes);  // strtod needs a terminated string
