@@ -4,13 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "platform/crypto.h"
 #include "platform/pdf/object/heap.h"
 #include "platform/pdf/writer/document.h"
 #include "bench/writer_bench_support.h"
-#include "platform/pdf/writer/output_buffer.h"
+#include "platform/pdf/writer/object_writer.h"
 
 namespace {
 
@@ -41,20 +43,23 @@ void BM_WriterStreamEncryption(benchmark::State& state) {
   for (auto _ : state) {
     if (!document.write(sink).ok()) state.SkipWithError("write failed");
   }
+  // Each stream should cost a write per block and one for the frames before it.
+  state.counters["sink writes"] = static_cast<double>(sink.writes) / static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0) *
                           static_cast<std::int64_t>(stream_size));
 }
 
-// The same bytes, one fresh cipher per stream, into a 4096-byte buffer.
+// The same bytes, one fresh cipher per stream, into a block of the writer's size.
 void BM_RawRc4(benchmark::State& state) {
-  char buffer[pdf::writer::OutputBuffer::capacity];
+  constexpr std::size_t block_size = pdf::writer::ObjectWriter::block_size;
+  const auto block = std::make_unique_for_overwrite<char[]>(block_size);
   const std::string& data = stream_data();
   for (auto _ : state) {
     for (std::int64_t i = 0; i < state.range(0); ++i) {
       platform::Rc4 cipher("0123456789abcdef");
-      for (std::size_t at = 0; at < data.size(); at += sizeof buffer) {
-        cipher.process(data.data() + at, std::min(sizeof buffer, data.size() - at), buffer);
-        benchmark::DoNotOptimize(buffer);
+      for (std::size_t at = 0; at < data.size(); at += block_size) {
+        cipher.process(data.data() + at, std::min(block_size, data.size() - at), block.get());
+        benchmark::DoNotOptimize(block.get());
       }
     }
   }

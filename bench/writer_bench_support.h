@@ -17,9 +17,11 @@ class NullSink final : public platform::ByteSink {
   bool write(const char* bytes, std::size_t size, std::string&) override {
     benchmark::DoNotOptimize(bytes);
     total += size;
+    ++writes;
     return true;
   }
   std::size_t total = 0;
+  std::size_t writes = 0;
 };
 
 class EpochClock final : public platform::Clock {

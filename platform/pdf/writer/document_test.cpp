@@ -80,7 +80,7 @@ TEST_F(DocumentTest, UnencryptedEmptyDocumentByteForByte) {
             "0000000141 00000 n\r\n"
             "trailer\n<</Info 1 0 R/Root 2 0 R/Size 4>>\n"
             "startxref\n189\n%%EOF\n");
-  EXPECT_EQ(sink.writes, 1);  // one buffer's worth, passed on once
+  EXPECT_EQ(sink.sizes.size(), 1u);  // one buffer's worth, passed on once
 
   const fixtures::PdfFile file(sink.bytes);
   const auto check = fixtures::run_qpdf("--check " + file.path());
@@ -230,15 +230,18 @@ TEST_F(DocumentTest, SecondEncryptionSetUpIsRefused) {
 
 TEST_F(DocumentTest, NoByteReachesAFailedSink) {
   ASSERT_TRUE(document.set_up_encryption("", "owner", Permissions{}).ok());
-  constexpr std::size_t buffer = OutputBuffer::capacity;
-  const std::string data(buffer, 'x');
+  // Data as large as the buffer goes on in writes of its own, between the frames.
+  const std::string data(OutputBuffer::capacity, 'x');
   for (int i = 0; i < 3; ++i) document.append(heap.stream(i, 0, heap.dictionary(), data));
-  FailingSink sink(2 * buffer + buffer / 2);
+  const std::string whole = written();  // the set-up is done: a second write gives the same bytes
+  FailingSink sink(2 * data.size() + data.size() / 2);
   const Status status = document.write(sink);
   EXPECT_EQ(status.text(), "write /dev/stdout: No space left on device");
-  // Two full buffers fit the sink; the third write fails and is the last.
-  EXPECT_EQ(sink.bytes.size(), 2 * buffer);
-  EXPECT_EQ(sink.writes, 3);
+  // Everything before the third stream's data reached the sink; that data's
+  // write was refused and was the last one tried.
+  EXPECT_EQ(sink.bytes, whole.substr(0, sink.bytes.size()));
+  EXPECT_TRUE(sink.bytes.ends_with("7 0 obj\n<</Length 4096>>\nstream\n")) << sink.bytes.size();
+  EXPECT_EQ(sink.refused, 1);
 }
 
 }  // namespace

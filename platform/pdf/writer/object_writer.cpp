@@ -115,11 +115,21 @@ void ObjectWriter::write_data(std::string_view data, std::string_view key) {
     return;
   }
   platform::Rc4 cipher = keyed_cipher(key);
+  if (data.size() < OutputBuffer::capacity) {
+    while (!data.empty()) {
+      const std::span<char> room = out_.space();
+      const std::size_t size = std::min(room.size(), data.size());
+      cipher.process(data.data(), size, room.data());
+      out_.commit(size);
+      data.remove_prefix(size);
+    }
+    return;
+  }
+  if (!block_) block_ = std::make_unique_for_overwrite<char[]>(block_size);
   while (!data.empty()) {
-    const std::span<char> room = out_.space();
-    const std::size_t size = std::min(room.size(), data.size());
-    cipher.process(data.data(), size, room.data());
-    out_.commit(size);
+    const std::size_t size = std::min(block_size, data.size());
+    cipher.process(data.data(), size, block_.get());
+    out_.write({block_.get(), size});
     data.remove_prefix(size);
   }
 }

@@ -4,6 +4,8 @@
 // objects in memory are never changed, so a direct value standing in several
 // bodies is encrypted in each with the key of the object that holds it.
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,9 +27,15 @@ class ObjectWriter {
   // object without a body is written as null.
   void write(const IndirectObject& object, std::string_view key);
   // "N 0 obj", the dictionary, the stored data between "stream" and
-  // "endstream", "endobj". The data goes from its view through RC4 straight
-  // into the output buffer.
+  // "endstream", "endobj". Small data goes from its view through RC4 straight
+  // into the output buffer; large data through RC4 into a reused block, each
+  // block one write to the sink.
   void write(const Stream& stream, std::string_view key);
+
+  // Measured on 768 KiB images: as fast as 256 KiB with fewer writes, while
+  // 1 MiB is slower (the block and the data it is made from outgrow a core's
+  // 1 MiB second-level cache).
+  static constexpr std::size_t block_size = std::size_t{512} << 10;
 
  private:
   void append_value(const Object* value, std::string_view key);
@@ -35,6 +43,7 @@ class ObjectWriter {
 
   OutputBuffer& out_;
   std::string scratch_;  // one frame's text, reused from object to object
+  std::unique_ptr<char[]> block_;  // large stream data's cipher output, made on first use
 };
 
 }  // namespace pdf::writer

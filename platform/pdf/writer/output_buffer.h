@@ -21,6 +21,9 @@ class OutputBuffer {
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
+  // Gathers small pieces; a piece of capacity bytes or more goes to the sink
+  // whole, in one write after the bytes gathered before it, as C's buffered
+  // streams do.
   void write(std::string_view bytes);
   // Free room at the end of the buffer (never empty) for a producer that writes
   // in place, such as a cipher; commit() then takes the bytes it filled.
@@ -36,6 +39,8 @@ class OutputBuffer {
   const std::string& failure() const noexcept { return failure_; }
 
  private:
+  void pass(const char* bytes, std::size_t size);
+
   platform::ByteSink& sink_;
   std::size_t used_ = 0;
   std::uint64_t passed_ = 0;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/byte_sink.h"
@@ -64,15 +65,16 @@ class CountingRandom final : public platform::RandomSource {
   unsigned failing_fills_;
 };
 
+// Keeps every byte and the size of each write.
 class StringSink final : public platform::ByteSink {
  public:
   bool write(const char* data, std::size_t size, std::string&) override {
     bytes.append(data, size);
-    ++writes;
+    sizes.push_back(size);
     return true;
   }
   std::string bytes;
-  int writes = 0;
+  std::vector<std::size_t> sizes;
 };
 
 // Takes whole writes until its limit is reached, then refuses every write.
@@ -80,9 +82,8 @@ class FailingSink final : public platform::ByteSink {
  public:
   explicit FailingSink(std::size_t limit) : limit_(limit) {}
   bool write(const char* data, std::size_t size, std::string& failure) override {
-    ++writes;
-    if (failed || bytes.size() + size > limit_) {
-      failed = true;
+    if (refused > 0 || bytes.size() + size > limit_) {
+      ++refused;
       failure = "write /dev/stdout: No space left on device";
       return false;
     }
@@ -90,8 +91,7 @@ class FailingSink final : public platform::ByteSink {
     return true;
   }
   std::string bytes;
-  int writes = 0;
-  bool failed = false;
+  int refused = 0;
 
  private:
   std::size_t limit_;
