@@ -24,8 +24,11 @@ namespace pdf::testing {
 class TextObjectSource final : public reader::ObjectSource {
  public:
   // `objects`: number -> body text; a body "stream <dictionary>" makes a
-  // stream object with that dictionary and no data. `failing`: numbers whose
-  // lookup throws "lookup failed N".
+  // stream object with that dictionary and no data, and "stream <dictionary>"
+  // followed by one line feed makes one whose stored data is every byte after
+  // that line feed (any bytes, as the file would hold them between "stream"
+  // and "endstream"; Length is not consulted). `failing`: numbers whose lookup
+  // throws "lookup failed N".
   TextObjectSource(Heap& heap, std::map<std::int64_t, std::string> objects, const std::string& trailer)
       : heap_(heap), bodies_(std::move(objects)), trailer_(as<Dictionary>(parse(trailer))) {}
 
@@ -44,7 +47,7 @@ class TextObjectSource final : public reader::ObjectSource {
     } else if (auto body = bodies_.find(number); body != bodies_.end()) {
       const std::string& text = body->second;
       if (text.starts_with("stream ")) {
-        found = heap_.stream(number, 0, as<Dictionary>(parse(text.substr(7))), "");
+        found = parse_stream(number, text.substr(7));
       } else {
         found = heap_.indirect(number, 0, text.empty() ? nullptr : parse(text));
       }
@@ -74,6 +77,18 @@ class TextObjectSource final : public reader::ObjectSource {
   }
 
  private:
+  // The dictionary, then the data after a line feed; the data is a view into
+  // the kept text, as a loaded input's stream data views the input buffer.
+  Stream* parse_stream(std::int64_t number, const std::string& text) {
+    texts_.push_back(text);
+    const std::string_view kept = texts_.back();
+    syntax::Tokenizer tokens(kept);
+    auto* dictionary = as<Dictionary>(syntax::ValueParser(heap_, tokens).read_value());
+    std::string_view data = kept.substr(tokens.position());
+    data = data.starts_with('\n') ? data.substr(1) : std::string_view();
+    return heap_.stream(number, 0, dictionary, data);
+  }
+
   Heap& heap_;
   std::map<std::int64_t, std::string> bodies_;
   std::deque<std::string> texts_;
