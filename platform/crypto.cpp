@@ -1,66 +1,38 @@
-// RC4 is only in OpenSSL 3's legacy provider through EVP; its low-level
-// interface needs no provider module at run time, so it is used here, as is
-// MD5's one-shot call.
+// The low-level digest and RC4 calls run straight on the caller's state: they
+// need no library initialisation, no configuration file, no provider and no
+// algorithm lookup, which through EVP would cost a short run more than all of
+// its own work. (RC4 is moreover only in OpenSSL 3's legacy provider.)
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include "platform/crypto.h"
 
-#include <openssl/evp.h>
 #include <openssl/md5.h>
-#include <openssl/rand.h>
 #include <openssl/rc4.h>
+#include <openssl/sha.h>
+#include <sys/random.h>
 
-#include <climits>
+#include <cerrno>
 #include <new>
 
 namespace platform {
 
-namespace {
-
-// Fetched once: implicit fetching on every digest would look the algorithm up
-// again for each of a document's objects.
-const EVP_MD* md5_algorithm() {
-  static const EVP_MD* const md = EVP_MD_fetch(nullptr, "MD5", nullptr);
-  return md;
-}
-
-const EVP_MD* sha256_algorithm() {
-  static const EVP_MD* const md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-  return md;
-}
-
-std::string one_shot_digest(const EVP_MD* md, std::string_view bytes) {
-  if (md == nullptr) return {};
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, md, nullptr) != 1) return {};
-  return std::string(reinterpret_cast<const char*>(digest), size);
-}
-
-}  // namespace
-
 struct Md5::State {
-  EVP_MD_CTX* context = EVP_MD_CTX_new();
+  MD5_CTX context;
   bool ok = false;
-  ~State() { EVP_MD_CTX_free(context); }
 };
 
-Md5::Md5() : state_(std::make_unique<State>()) {
-  state_->ok = state_->context != nullptr && md5_algorithm() != nullptr &&
-               EVP_DigestInit_ex(state_->context, md5_algorithm(), nullptr) == 1;
-}
+Md5::Md5() : state_(std::make_unique<State>()) { state_->ok = MD5_Init(&state_->context) == 1; }
 
 Md5::~Md5() = default;
 
 void Md5::update(std::string_view bytes) {
-  if (state_->ok) state_->ok = EVP_DigestUpdate(state_->context, bytes.data(), bytes.size()) == 1;
+  if (state_->ok) state_->ok = MD5_Update(&state_->context, bytes.data(), bytes.size()) == 1;
 }
 
 std::string Md5::finish() {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  if (!state_->ok || EVP_DigestFinal_ex(state_->context, digest, &size) != 1) return {};
+  unsigned char digest[MD5_DIGEST_LENGTH];
+  if (!state_->ok || MD5_Final(digest, &state_->context) != 1) return {};
   state_->ok = false;
-  return std::string(reinterpret_cast<const char*>(digest), size);
+  return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
 }
 
 // The low-level call needs no context allocated per digest: the writer takes
@@ -76,7 +48,16 @@ std::string md5(std::string_view bytes) {
   return digest;
 }
 
-std::string sha256(std::string_view bytes) { return one_shot_digest(sha256_algorithm(), bytes); }
+// SHA256() itself goes through the EVP lookup; the three steps do not.
+std::string sha256(std::string_view bytes) {
+  SHA256_CTX context;
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  if (SHA256_Init(&context) != 1 || SHA256_Update(&context, bytes.data(), bytes.size()) != 1 ||
+      SHA256_Final(digest, &context) != 1) {
+    return {};
+  }
+  return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
+}
 
 static_assert(sizeof(RC4_KEY) <= Rc4::kStateBytes && alignof(RC4_KEY) <= Rc4::kStateAlignment,
               "the cipher's room must hold OpenSSL's key schedule");
@@ -109,12 +90,20 @@ std::string Rc4::process(std::string_view input) {
   return output;
 }
 
+// getrandom draws from the kernel's generator; it blocks only until that is
+// seeded once after boot. A large request may come back short, and a signal
+// may interrupt it.
 bool SystemRandomSource::fill(unsigned char* bytes, std::size_t size) {
   while (size > 0) {
-    const int chunk = size > INT_MAX ? INT_MAX : static_cast<int>(size);
-    if (RAND_bytes(bytes, chunk) != 1) return false;
-    bytes += chunk;
-    size -= static_cast<std::size_t>(chunk);
+    const long n = draw_ != nullptr ? draw_(bytes, size, 0) : getrandom(bytes, size, 0);
+    if (n > 0) {
+      bytes += n;
+      size -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return false;
+    }
   }
   return true;
 }

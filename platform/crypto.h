@@ -1,5 +1,6 @@
 #pragma once
-// Digests, the RC4 stream cipher and secure random bytes, from OpenSSL libcrypto.
+// Digests and the RC4 stream cipher, from OpenSSL libcrypto's low-level calls,
+// and secure random bytes from the kernel.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,7 @@
 namespace platform {
 
 // MD5 (RFC 1321) over pieces fed in turn. finish() gives the 16-byte digest,
-// or an empty string when the library refuses MD5 (a FIPS-only build does).
+// or an empty string on a library failure.
 class Md5 {
  public:
   Md5();
@@ -67,10 +68,17 @@ class RandomSource {
   virtual bool fill(unsigned char* bytes, std::size_t size) = 0;
 };
 
-// The operating system's secure random bytes, through OpenSSL's generator.
+// The kernel's secure random bytes (getrandom).
 class SystemRandomSource final : public RandomSource {
  public:
+  // A call of getrandom's shape; tests hand in one that comes back short or
+  // interrupted. None means getrandom itself.
+  using Draw = long (*)(void* bytes, std::size_t size, unsigned flags);
+  explicit SystemRandomSource(Draw draw = nullptr) : draw_(draw) {}
   bool fill(unsigned char* bytes, std::size_t size) override;
+
+ private:
+  Draw draw_;
 };
 
 // Lower-case hexadecimal digits of bytes, high half first.

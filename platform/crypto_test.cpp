@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -83,6 +86,47 @@ TEST(RandomTest, SystemSourceFillsTheWholeBuffer) {
   ASSERT_TRUE(source.fill(second, sizeof second));
   EXPECT_NE(std::string(first, first + 64), std::string(second, second + 64));
   EXPECT_NE(std::string(first, first + 64), std::string(64, '\0'));
+}
+
+// A draw that follows a script: a positive step hands out that many bytes
+// (numbered in order), a negative one fails with that errno, zero gives nothing.
+std::vector<int> script;
+std::size_t script_step = 0;
+unsigned char next_byte = 0;
+
+long scripted_draw(void* bytes, std::size_t size, unsigned) {
+  if (script_step == script.size()) return 0;
+  const int step = script[script_step++];
+  if (step < 0) {
+    errno = -step;
+    return -1;
+  }
+  const std::size_t count = std::min(size, static_cast<std::size_t>(step));
+  for (std::size_t i = 0; i < count; ++i) static_cast<unsigned char*>(bytes)[i] = ++next_byte;
+  return static_cast<long>(count);
+}
+
+TEST(RandomTest, SystemSourceGoesOnAfterShortAndInterruptedDraws) {
+  struct Case {
+    std::vector<int> script;
+    bool filled;
+  };
+  const Case cases[] = {
+      {{3, -EINTR, 2, -EINTR, -EINTR, 5}, true},
+      {{10}, true},
+      {{4, -EIO, 6}, false},
+      {{4, 0, 6}, false},  // nothing drawn and no error: never loop on it
+  };
+  for (const Case& c : cases) {
+    script = c.script;
+    script_step = 0;
+    next_byte = 0;
+    unsigned char bytes[10] = {};
+    EXPECT_EQ(SystemRandomSource(scripted_draw).fill(bytes, sizeof bytes), c.filled);
+    if (c.filled) {
+      for (unsigned char i = 0; i < 10; ++i) EXPECT_EQ(bytes[i], i + 1);
+    }
+  }
 }
 
 }  // namespace
