@@ -64,6 +64,7 @@ std::unique_ptr<InputFile> InputFile::load(Heap& heap, std::string_view input) {
   file->loading_ = true;
   XrefLoader(*file).load();
   file->loading_ = false;
+  file->map_.shrink_to_fit();
   // Real files number their objects densely from 0 or 1.
   file->cache_.reserve(file->map_.size() + 1);
   return file;
@@ -135,6 +136,7 @@ void InputFile::rebuild_top_down() {
   if (rebuilt_) throw Error("Repair failed");
   rebuilt_ = true;
   map_ = scan_object_headers(input_);
+  map_.shrink_to_fit();
 }
 
 void InputFile::rekey() {
