@@ -78,8 +78,16 @@ Object* InputFile::read_object_at(std::int64_t offset) { return read_indirect_ob
 
 std::string InputFile::decode(const Stream& stream) { return filters::decode_stream(stream); }
 
+void InputFile::close_lookups() {
+  closed_ = true;
+  map_ = XrefMap();
+  cache_ = ObjectCache();
+  object_streams_.clear();
+}
+
 Object* InputFile::lookup(std::int64_t number, bool repairs_allowed) {
   if (Object* known = cached(number)) return known;
+  if (closed_) throw Error("Object lookup after the open");
   Nesting nesting(lookup_depth_);
   const XrefEntry* found = map_.find(number);
   if (found == nullptr) return heap_.null();
