@@ -2,17 +2,16 @@
 
 #include <cstdio>
 
+#include "platform/pdf/model/values.h"
 #include "platform/pdf/writer/annotation_output.h"
 #include "platform/pdf/writer/resources_output.h"
 
 namespace pdf::writer {
 namespace {
 
-// A box the handle holds (however it holds it: absent is false) as an array
-// of four reals.
-template <class HeldBox>
-void set_box(Dictionary& dictionary, Document& document, const char* key, const HeldBox& box) {
-  if (box) dictionary.set(key, document.box_arrays().array_for(*box, document.heap()));
+// A box the handle holds as an array of four reals.
+void set_box(Dictionary& dictionary, Document& document, const char* key, const Array* box) {
+  if (box != nullptr) dictionary.set(key, document.box_arrays().array_for(model::read_rectangle(*box), document.heap()));
 }
 
 }  // namespace
