@@ -178,7 +178,10 @@ void InputFile::rekey() {
       rekeyed.record_at_offset(number_of(object), entry.offset_or_stream, generation_of(object));
     }
   }
-  if (rebuilt_ == rebuilt_before) map_ = std::move(rekeyed);  // a rebuild meanwhile holds the newer map
+  if (rebuilt_ == rebuilt_before) {  // a rebuild meanwhile holds the newer map
+    map_ = std::move(rekeyed);
+    map_.shrink_to_fit();
+  }
   cache_.clear();
   object_streams_.clear();
 }

@@ -17,6 +17,7 @@ OpenResult Reader::open(Heap& heap, std::string_view input) {
   if (!loaded.ok()) return OpenResult{nullptr, loaded};
   InputFile& opened_file = *file;
   OpenResult result = open(std::move(file));
+  // Nothing is looked up after the open: the room of its tables is the writer's.
   if (result.reader != nullptr) opened_file.close_lookups();
   return result;
 }
