@@ -49,17 +49,21 @@ struct Page {
   // The input's own page dictionary, shared, keys in input order.
   Dictionary* page_dictionary = nullptr;
 
-  // Fields in the order the writer puts them back. The date and the boxes,
-  // absent from most pages, are held out of line (nullptr when absent), so
-  // that the records of a document of many pages stay small.
+  // Fields in the order the writer puts them back. The date, absent from
+  // most pages, is held out of line (nullptr when absent), so that the
+  // records of a document of many pages stay small.
   Object* Parent = nullptr;  // the Parent entry as it was when the page was read
   std::unique_ptr<Date> LastModified;
   Resources resources;  // own, inherited, or empty: always present
-  std::unique_ptr<Rectangle> CropBox;
-  std::unique_ptr<Rectangle> MediaBox;
-  std::unique_ptr<Rectangle> BleedBox;
-  std::unique_ptr<Rectangle> TrimBox;
-  std::unique_ptr<Rectangle> ArtBox;
+  // The boxes are the input's arrays, each found to hold four numbers
+  // (nullptr when absent). Nothing changes a number in an array, so the
+  // writer reads the same rectangle from it (read_rectangle) that the reader
+  // checked, and no page holds a copy of its own.
+  const Array* CropBox = nullptr;
+  const Array* MediaBox = nullptr;
+  const Array* BleedBox = nullptr;
+  const Array* TrimBox = nullptr;
+  const Array* ArtBox = nullptr;
   Object* BoxColorInfo = nullptr;
   Object* Contents = nullptr;
   std::optional<std::int64_t> Rotate;

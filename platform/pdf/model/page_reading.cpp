@@ -37,11 +37,12 @@ constexpr std::array<std::string_view, kPageKeyCount> kPageKeys = [] {
   return keys;
 }();
 
-std::unique_ptr<Rectangle> read_box(ReadContext& context, Object* entry, std::string_view key) {
+const Array* read_box(ReadContext& context, Object* entry, std::string_view key) {
   if (entry == nullptr) return nullptr;
   const auto* array = as<Array>(resolve_direct(context.follow(entry)));
   if (array == nullptr) throw Error("Page " + std::string(key) + " not an array");
-  return std::make_unique<Rectangle>(read_rectangle(*array));
+  read_rectangle(*array);  // throws for anything but four numbers
+  return array;
 }
 
 }  // namespace

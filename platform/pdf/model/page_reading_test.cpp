@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/pdf/model/values.h"
 #include "platform/pdf/reader/text_object_source_for_tests.h"
 
 namespace pdf::model {
@@ -61,9 +62,9 @@ TEST(PageHandle, FieldsReadAndHeld) {
   ASSERT_TRUE(page->LastModified);
   EXPECT_EQ(page->LastModified->offset_sign, 'Z');
   ASSERT_TRUE(page->MediaBox);
-  EXPECT_EQ(page->MediaBox->urx, 612.0);
+  EXPECT_EQ(read_rectangle(*page->MediaBox).urx, 612.0);
   ASSERT_TRUE(page->CropBox);
-  EXPECT_EQ(page->CropBox->llx, 612.0) << "corners are not normalised";
+  EXPECT_EQ(read_rectangle(*page->CropBox).llx, 612.0) << "corners are not normalised";
   EXPECT_FALSE(page->TrimBox);
   EXPECT_EQ(page->Rotate, -90);
   EXPECT_TRUE(is(page->Contents, Kind::stream));

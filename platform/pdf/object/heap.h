@@ -7,6 +7,7 @@
 // read.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -38,6 +39,19 @@ class Heap {
     return shared;
   }
   Real* real(double v) { return &reals_.emplace_back(v); }
+  // A real read from the input: documents repeat a few (page sizes, matrix
+  // entries) on every page, so one of the last few made is given again for
+  // the same bits. Only for values nothing will change.
+  Real* read_real(double v) {
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    for (Real* recent : recent_reals_) {
+      if (recent != nullptr && std::bit_cast<std::uint64_t>(recent->value) == bits) return recent;
+    }
+    Real* made = real(v);
+    recent_reals_[next_recent_real_] = made;
+    next_recent_real_ = (next_recent_real_ + 1) % recent_reals_.size();
+    return made;
+  }
   String* string(std::string_view bytes) { return &strings_.emplace_back(std::string(bytes)); }
   String* string(std::string&& bytes) { return &strings_.emplace_back(std::move(bytes)); }
   String* string(const char* bytes) { return string(std::string_view(bytes)); }
@@ -95,6 +109,8 @@ class Heap {
   static constexpr std::int64_t kSharedIntegers = 1024;
   std::array<Integer*, kSharedIntegers> shared_integers_{};
   std::deque<Real> reals_;
+  std::array<Real*, 8> recent_reals_{};
+  std::size_t next_recent_real_ = 0;
   std::deque<String> strings_;
   std::deque<Name> names_;
   NameTable name_table_;

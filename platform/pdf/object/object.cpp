@@ -39,7 +39,8 @@ std::size_t hash_key(std::string_view key) { return static_cast<std::size_t>(key
 }  // namespace
 
 std::int64_t Dictionary::find(std::string_view key) const {
-  if (index_ == nullptr) {
+  const Index* index = this->index();
+  if (index == nullptr) {
     DictionaryKey::Image image;
     if (DictionaryKey::image_of(key, image)) {
       for (std::size_t i = 0; i < size_; ++i) {
@@ -57,7 +58,7 @@ std::int64_t Dictionary::find(std::string_view key) const {
     }
     return -1;
   }
-  const std::vector<std::uint32_t>& slots = index_->slots;
+  const std::vector<std::uint32_t>& slots = index->slots;
   const std::size_t mask = slots.size() - 1;
   for (std::size_t probe = hash_key(key) & mask;; probe = (probe + 1) & mask) {
     const std::uint32_t at = slots[probe];
@@ -72,11 +73,12 @@ Object* Dictionary::get(std::string_view key) const {
 }
 
 void Dictionary::index_insert(std::uint32_t position) {
-  std::vector<std::uint32_t>& slots = index_->slots;
+  Index& index = *this->index();
+  std::vector<std::uint32_t>& slots = index.slots;
   const std::size_t mask = slots.size() - 1;
   std::size_t probe = hash_key(entries_[position].key) & mask;
   while (slots[probe] != empty_slot && slots[probe] != removed_slot) probe = (probe + 1) & mask;
-  if (slots[probe] == removed_slot) --index_->tombstones;
+  if (slots[probe] == removed_slot) --index.tombstones;
   slots[probe] = position;
 }
 
@@ -85,9 +87,11 @@ void Dictionary::rebuild_index() {
   // insertions and removals as there are live keys before the next one.
   std::size_t capacity = 32;
   while (capacity < std::size_t{live_} * 4 + 4) capacity *= 2;
-  if (index_ == nullptr) index_ = std::make_unique<Index>();
-  index_->slots.assign(capacity, empty_slot);
-  index_->tombstones = 0;
+  if (room_borrowed_) grow_to(capacity_);  // the index lives in owned room
+  if (header()->index == nullptr) header()->index = new Index;
+  Index& index = *header()->index;
+  index.slots.assign(capacity, empty_slot);
+  index.tombstones = 0;
   for (std::size_t i = 0; i < size_; ++i) {
     if (entries_[i].value != nullptr) index_insert(static_cast<std::uint32_t>(i));
   }
@@ -95,16 +99,21 @@ void Dictionary::rebuild_index() {
 
 Dictionary::~Dictionary() {
   std::destroy_n(entries_, size_);
-  if (!room_borrowed_) std::allocator<Entry>().deallocate(entries_, capacity_);
+  if (room_borrowed_ || entries_ == nullptr) return;
+  delete header()->index;
+  ::operator delete(header());
 }
 
 void Dictionary::grow_to(std::size_t capacity) {
   if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("dictionary too large");
-  Entry* grown = std::allocator<Entry>().allocate(capacity);
+  static_assert(alignof(RoomHeader) >= alignof(Entry) && sizeof(RoomHeader) % alignof(Entry) == 0);
+  auto* header = static_cast<RoomHeader*>(::operator new(room_bytes(capacity)));
+  header->index = index();
+  auto* grown = reinterpret_cast<Entry*>(header + 1);
   std::uninitialized_move_n(entries_, size_, grown);
   std::destroy_n(entries_, size_);
   // Borrowed room stays with the arena.
-  if (!room_borrowed_) std::allocator<Entry>().deallocate(entries_, capacity_);
+  if (!room_borrowed_ && entries_ != nullptr) ::operator delete(this->header());
   room_borrowed_ = false;
   entries_ = grown;
   capacity_ = static_cast<std::uint32_t>(capacity);
@@ -145,9 +154,9 @@ void Dictionary::append(DictionaryKey&& key, Object* value) {
   std::construct_at(entries_ + size_, Entry{std::move(key), value});
   ++size_;
   ++live_;
-  if (index_ != nullptr) {
+  if (const Index* index = this->index()) {
     // Keep the load (tombstones included) at most one half.
-    if ((live_ + index_->tombstones) * 2 >= index_->slots.size()) {
+    if ((live_ + index->tombstones) * 2 >= index->slots.size()) {
       rebuild_index();
     } else {
       index_insert(size_ - 1);
@@ -166,13 +175,13 @@ void Dictionary::remove(std::string_view key) {
   if (at < 0) return;
   entries_[static_cast<std::size_t>(at)].value = nullptr;
   --live_;
-  if (index_ != nullptr) {
-    std::vector<std::uint32_t>& slots = index_->slots;
+  if (Index* index = this->index()) {
+    std::vector<std::uint32_t>& slots = index->slots;
     const std::size_t mask = slots.size() - 1;
     std::size_t probe = hash_key(key) & mask;
     while (slots[probe] != static_cast<std::uint32_t>(at)) probe = (probe + 1) & mask;
     slots[probe] = removed_slot;
-    ++index_->tombstones;
+    ++index->tombstones;
   }
   // Holes are dropped once they outnumber the live entries; positions change
   // only then, which walks that hold slot numbers never trigger (they set, not remove).
@@ -189,7 +198,7 @@ void Dictionary::compact() {
   }
   std::destroy(entries_ + kept, entries_ + size_);
   size_ = static_cast<std::uint32_t>(kept);
-  if (index_ != nullptr) rebuild_index();
+  if (index() != nullptr) rebuild_index();
 }
 
 Object* resolve_direct(Object* object) noexcept {
@@ -249,5 +258,5 @@ std::vector<double> numbers_resolving(const Array& array) {
 
 }  // namespace pdf
 
-// Millions of dictionaries in a large document: keep each at four words.
-static_assert(sizeof(void*) != 8 || sizeof(pdf::Dictionary) == 32);
+// Millions of dictionaries in a large document: keep each at three words.
+static_assert(sizeof(void*) != 8 || sizeof(pdf::Dictionary) == 24);

@@ -176,7 +176,16 @@ class Dictionary final : public Object {
     std::vector<std::uint32_t> slots;
     std::size_t tombstones = 0;  // slots of removed keys, until the next rebuild
   };
-
+  // Room the dictionary owns starts with this header, then the entries: the
+  // index lives there, not in the dictionary, which stays at three words.
+  // Borrowed room has no header, so a dictionary that needs an index (from
+  // index_threshold live keys on) first moves into room of its own.
+  struct RoomHeader {
+    Index* index;  // nullptr until needed
+  };
+  static std::size_t room_bytes(std::size_t capacity) { return sizeof(RoomHeader) + capacity * sizeof(Entry); }
+  RoomHeader* header() const noexcept { return reinterpret_cast<RoomHeader*>(entries_) - 1; }
+  Index* index() const noexcept { return room_borrowed_ || entries_ == nullptr ? nullptr : header()->index; }
   std::int64_t find(std::string_view key) const;
   void rebuild_index();
   void index_insert(std::uint32_t position);
@@ -185,14 +194,13 @@ class Dictionary final : public Object {
   void append(DictionaryKey&& key, Object* value);
 
   // The counts first: they fill the room after the kind, and with the entries
-  // held by a bare pointer a dictionary (millions of them in a large document)
-  // takes four words.
+  // held by a bare pointer and the index in their room a dictionary (millions
+  // of them in a large document) takes three words.
   bool room_borrowed_ = false;  // entries_ lies in the heap's entry arena
   std::uint32_t live_ = 0;
   std::uint32_t size_ = 0;  // slots in use: the live entries and the holes of removed ones
   std::uint32_t capacity_ = 0;
   Entry* entries_ = nullptr;
-  std::unique_ptr<Index> index_;  // only from index_threshold live keys on
 };
 
 // "N G R" of the input: a reference that has not been replaced by its object.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,19 @@ TEST(HeapTest, SmallReadIntegersAreSharedOthersAreNot) {
   EXPECT_NE(heap.read_integer(-1), heap.read_integer(-1));
   EXPECT_NE(heap.read_integer(1024), heap.read_integer(1024));
   EXPECT_NE(heap.integer(5), heap.read_integer(5)) << "integers the writer makes stay its own";
+}
+
+TEST(HeapTest, RecentReadRealsAreSharedBitForBit) {
+  Heap heap;
+  Real* width = heap.read_real(595.276);
+  Real* height = heap.read_real(841.89);
+  EXPECT_EQ(heap.read_real(595.276), width);
+  EXPECT_EQ(heap.read_real(841.89), height);
+  Real* zero = heap.read_real(0.0);
+  Real* negative_zero = heap.read_real(-0.0);
+  EXPECT_NE(negative_zero, zero);
+  EXPECT_TRUE(std::signbit(negative_zero->value));
+  EXPECT_NE(heap.real(595.276), width) << "reals the writer makes stay its own";
 }
 
 IndirectObject* chain_of(Heap& heap, int depth, Object* innermost) {

@@ -64,6 +64,7 @@ std::unique_ptr<InputFile> InputFile::load(Heap& heap, std::string_view input) {
   file->loading_ = true;
   XrefLoader(*file).load();
   file->loading_ = false;
+  file->map_.shrink_to_fit();
   // Real files number their objects densely from 0 or 1.
   file->cache_.reserve(file->map_.size() + 1);
   return file;
@@ -77,8 +78,16 @@ Object* InputFile::read_object_at(std::int64_t offset) { return read_indirect_ob
 
 std::string InputFile::decode(const Stream& stream) { return filters::decode_stream(stream); }
 
+void InputFile::close_lookups() {
+  closed_ = true;
+  map_ = XrefMap();
+  cache_ = ObjectCache();
+  object_streams_.clear();
+}
+
 Object* InputFile::lookup(std::int64_t number, bool repairs_allowed) {
   if (Object* known = cached(number)) return known;
+  if (closed_) throw Error("Object lookup after the open");
   Nesting nesting(lookup_depth_);
   const XrefEntry* found = map_.find(number);
   if (found == nullptr) return heap_.null();
@@ -135,6 +144,7 @@ void InputFile::rebuild_top_down() {
   if (rebuilt_) throw Error("Repair failed");
   rebuilt_ = true;
   map_ = scan_object_headers(input_);
+  map_.shrink_to_fit();
 }
 
 void InputFile::rekey() {
@@ -168,7 +178,10 @@ void InputFile::rekey() {
       rekeyed.record_at_offset(number_of(object), entry.offset_or_stream, generation_of(object));
     }
   }
-  if (rebuilt_ == rebuilt_before) map_ = std::move(rekeyed);  // a rebuild meanwhile holds the newer map
+  if (rebuilt_ == rebuilt_before) {  // a rebuild meanwhile holds the newer map
+    map_ = std::move(rekeyed);
+    map_.shrink_to_fit();
+  }
   cache_.clear();
   object_streams_.clear();
 }

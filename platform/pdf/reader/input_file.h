@@ -55,6 +55,11 @@ class InputFile final : public ObjectSource, private StreamContext {
   const XrefMap& xref_map() const { return map_; }
   bool rebuilt() const { return rebuilt_; }
 
+  // The open has read everything it reads: the map, the object cache and the
+  // decoded object streams go, as their room is the writer's from then on. A
+  // lookup after this throws.
+  void close_lookups();
+
   // The repairs, run by lookups when the map proves wrong. Throw pdf::Error.
   void rebuild_top_down();
   void rekey();
@@ -92,6 +97,7 @@ class InputFile final : public ObjectSource, private StreamContext {
   bool rebuilt_ = false;
   bool rekeying_ = false;
   bool loading_ = false;  // lookups while loading the map do not repair it
+  bool closed_ = false;
   int lookup_depth_ = 0;
   ObjectCache cache_;
   std::unordered_map<std::int64_t, std::unique_ptr<ObjectStreamData>> object_streams_;

@@ -48,6 +48,21 @@ TEST(ObjectLookup, GivesOneObjectPerNumberAndNullForUnknownNumbers) {
   EXPECT_EQ(lookup_error(*file, 2), "EOF");
 }
 
+// Once the open is done its tables go: a later lookup fails rather than
+// giving null for a number the map had, or starting a repair.
+TEST(ObjectLookup, ClosedLookupsFailAndKeepWhatWasRead) {
+  PdfBuilder b;
+  b.object(1, "<</A 1>>").object(2, "[2]");
+  Heap heap;
+  auto file = open_in(heap, b.build_with_xref_table("<</Size 3>>"));
+  auto* first = as<IndirectObject>(file->lookup(1));
+  ASSERT_NE(first, nullptr);
+  file->close_lookups();
+  EXPECT_EQ(lookup_error(*file, 2, true), "Object lookup after the open");
+  EXPECT_EQ(lookup_error(*file, 1), "Object lookup after the open");
+  EXPECT_EQ(text_form(first->body), "Dict(\"A\": 1, )");
+}
+
 TEST(ObjectLookup, StreamDataStartsAfterOneBlankAndOneLineBreak) {
   PdfBuilder b;
   b.object(1, "<</Length 4>>stream \r\nDATA\nendstream");

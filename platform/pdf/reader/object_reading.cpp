@@ -28,8 +28,8 @@ std::int64_t stream_length(Dictionary& dictionary, StreamContext& context) {
   return integer->value;
 }
 
-Stream* read_stream(Heap& heap, std::string_view input, Tokenizer& tokens, const IndirectObject& object,
-                    StreamContext& context) {
+Stream* read_stream(Heap& heap, std::string_view input, Tokenizer& tokens, const syntax::NumberPair& header,
+                    Object* body, StreamContext& context) {
   tokens.advance(6);  // "stream"
   if (!tokens.at_end() && (tokens.peek() == '\0' || tokens.peek() == '\t' || tokens.peek() == '\f' ||
                            tokens.peek() == ' '))
@@ -39,7 +39,7 @@ Stream* read_stream(Heap& heap, std::string_view input, Tokenizer& tokens, const
   } else if (!tokens.at_end() && syntax::is_end_of_line(tokens.peek())) {
     tokens.advance(1);
   }
-  auto* dictionary = as<Dictionary>(object.body);
+  auto* dictionary = as<Dictionary>(body);
   if (dictionary == nullptr) throw Error("Stream object missing dictionary");
   auto start = static_cast<std::int64_t>(tokens.position());
   std::int64_t length = stream_length(*dictionary, context);
@@ -59,7 +59,7 @@ Stream* read_stream(Heap& heap, std::string_view input, Tokenizer& tokens, const
   tokens.skip_white_space();
   tokens.advance(kEndstreamLength);
   tokens.skip_white_space();
-  return heap.stream(object.number, object.generation, dictionary, data);
+  return heap.stream(header.number, header.generation, dictionary, data);
 }
 
 }  // namespace
@@ -71,7 +71,10 @@ Object* read_indirect_object(Heap& heap, std::string_view input, std::int64_t of
   auto header = syntax::find_object_header(input, begin, begin + kHeaderWindow);
   if (!header) throw Error("Unable to detect indirect object signature");
 
-  IndirectObject* object = heap.indirect(header->number, header->generation, nullptr);
+  // The indirect object is made once its value is read: a stream object
+  // (half the objects of many files) never needs one.
+  Object* body = nullptr;
+  const auto object = [&] { return heap.indirect(header->number, header->generation, body); };
   Tokenizer tokens(input, header->end);
   syntax::ValueParser values(heap, tokens, context.parse_stacks());
   for (;;) {
@@ -79,22 +82,22 @@ Object* read_indirect_object(Heap& heap, std::string_view input, std::int64_t of
     if (tokens.at_end()) throw Error("EOF");
     char c = tokens.peek();
     if (c == '<' || c == '(' || c == '/' || c == '[') {
-      object->body = values.read_value();
+      body = values.read_value();
       continue;
     }
     if (tokens.starts_with("endobj")) {
       tokens.skip_to_end_of_line();
-      return object;
+      return object();
     }
     if (c == 'e') {
       // A stray keyword line such as "endstream" before the value.
       tokens.skip_to_end_of_line();
-      object->body = values.read_value();
-      return object;
+      body = values.read_value();
+      return object();
     }
-    if (tokens.starts_with("stream")) return read_stream(heap, input, tokens, *object, context);
-    object->body = values.read_value();
-    return object;
+    if (tokens.starts_with("stream")) return read_stream(heap, input, tokens, *header, body, context);
+    body = values.read_value();
+    return object();
   }
 }
 

@@ -15,7 +15,11 @@ OpenResult Reader::open(Heap& heap, std::string_view input) {
   std::unique_ptr<InputFile> file;
   const Status loaded = status_of([&] { file = InputFile::load(heap, input); });
   if (!loaded.ok()) return OpenResult{nullptr, loaded};
-  return open(std::move(file));
+  InputFile& opened_file = *file;
+  OpenResult result = open(std::move(file));
+  // Nothing is looked up after the open: the room of its tables is the writer's.
+  if (result.reader != nullptr) opened_file.close_lookups();
+  return result;
 }
 
 OpenResult Reader::open(std::unique_ptr<ObjectSource> source) {

@@ -43,6 +43,13 @@ bool XrefMap::fits_dense(std::int64_t number) {
   return true;
 }
 
+void XrefMap::shrink_to_fit() {
+  std::size_t used = dense_.size();
+  while (used > 0 && dense_[used - 1].kind == kAbsent) --used;
+  dense_.resize(used);
+  dense_.shrink_to_fit();
+}
+
 std::vector<std::pair<std::int64_t, XrefEntry>> XrefMap::entries() const {
   std::vector<std::pair<std::int64_t, XrefEntry>> all;
   all.reserve(size_);

@@ -51,6 +51,10 @@ class XrefMap {
   // Sets an entry unconditionally.
   void put(std::int64_t number, const XrefEntry& entry);
 
+  // Gives back the room the vector of numbers grew into past the highest
+  // one recorded (it grows by doubling while the map is loaded).
+  void shrink_to_fit();
+
   // The smallest at-offset offset greater than position, or 0 when none.
   std::int64_t next_object_offset(std::int64_t position) const;
 

@@ -34,6 +34,16 @@ TEST(XrefMapTest, EntriesByNumberWhereverTheNumberLies) {
   EXPECT_EQ(entries.size(), map.size());
   EXPECT_EQ(map.size(), 8u + (20'000 - 6) - 1 + 1);  // 5000 counted once, 20000 added
   for (std::size_t i = 1; i < entries.size(); ++i) EXPECT_LT(entries[i - 1].first, entries[i].first);
+
+  // Trimmed to the highest number it holds, the map keeps every entry and grows again.
+  map.shrink_to_fit();
+  EXPECT_EQ(map.entries().size(), entries.size());
+  EXPECT_EQ(map.find(20'000)->kind, XrefEntry::Kind::in_object_stream);
+  EXPECT_EQ(map.find(19'999)->offset_or_stream, 1019999);
+  EXPECT_EQ(map.find(20'001), nullptr);
+  map.record_at_offset(20'001, 5, 0);
+  EXPECT_EQ(map.find(20'001)->offset_or_stream, 5);
+  EXPECT_EQ(map.find(3'000'000'000)->offset_or_stream, 77);
 }
 
 // Generations are held in 32 bits: above that they all compare equal, so the

@@ -79,7 +79,7 @@ Object* ValueParser::read_simple_value(std::string& decoded_name) {
   }
   if (begins_number(window)) {
     std::string_view bytes = tokens_.scan_number();
-    if (written_as_real(bytes)) return heap_.real(to_real(bytes));
+    if (written_as_real(bytes)) return heap_.read_real(to_real(bytes));
     return heap_.read_integer(to_integer(bytes));
   }
   throw Error("Object parsing error - unexpected pattern");

@@ -29,6 +29,25 @@ TEST_F(PageOutput, RebuiltPageKeepsInputKeyOrderWithOwnBoxesAsReals) {
   EXPECT_EQ(document.objects().size(), 6u);
 }
 
+// Equal boxes, however the input writes them, share one array of reals; a box
+// that differs in a sign only gets its own.
+TEST_F(PageOutput, PagesWithEqualBoxesShareOneArray) {
+  EXPECT_EQ(add_pages({{1, kCatalog},
+                       {2, "<</Type/Pages/Kids[4 0 R 5 0 R 6 0 R]/Count 3>>"},
+                       {4, "<</Type/Page/MediaBox[0 0 612 792]/CropBox[0 0 612 792]>>"},
+                       {5, "<</Type/Page/MediaBox[0.0 0 612.0 792]>>"},
+                       {6, "<</Type/Page/MediaBox[-0.0 0 612 792]>>"}}),
+            Strings(3, ""));
+  Object* first = page(1).page_dictionary->get("MediaBox");
+  EXPECT_EQ(page(1).page_dictionary->get("CropBox"), first);
+  EXPECT_EQ(page(2).page_dictionary->get("MediaBox"), first);
+  EXPECT_NE(page(3).page_dictionary->get("MediaBox"), first);
+  EXPECT_EQ(written_page(2), "<</Type /Page/MediaBox [0.000000 0.000000 612.000000 792.000000]/Parent 3 0 R"
+                             "/Resources <<>>>>");
+  EXPECT_EQ(written_page(3), "<</Type /Page/MediaBox [-0.000000 0.000000 612.000000 792.000000]/Parent 3 0 R"
+                             "/Resources <<>>>>");
+}
+
 TEST_F(PageOutput, AttributesComeFromTheNearestAncestorAsItHoldsThem) {
   // Root 2 > node 10 > pages 11, 12, 13, 15; root 2 > pages 4, 14. Rotate of
   // the root is an indirect object (20); node 10 holds Rotate before CropBox.

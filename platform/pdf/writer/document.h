@@ -15,6 +15,7 @@
 #include "platform/pdf/object/error.h"
 #include "platform/pdf/object/heap.h"
 #include "platform/pdf/object/object.h"
+#include "platform/pdf/writer/box_arrays.h"
 #include "platform/pdf/writer/inheritance.h"
 #include "platform/pdf/writer/permissions.h"
 #include "platform/pdf/writer/security.h"
@@ -64,6 +65,8 @@ class Document {
 
   // What add-page learnt of the input's ancestor chains, kept across pages.
   InheritanceMemo& inheritance_memo() noexcept { return inheritance_memo_; }
+  // The page boxes' arrays, shared by the pages with equal boxes.
+  BoxArrays& box_arrays() noexcept { return box_arrays_; }
 
   // The standard security handler, revision 3, 128-bit RC4: computes the
   // security state and appends the encryption dictionary's object. On failure
@@ -92,6 +95,7 @@ class Document {
   IndirectObject* page_tree_root_ = nullptr;
   std::vector<Dictionary*> pending_parents_;
   InheritanceMemo inheritance_memo_;
+  BoxArrays box_arrays_;
   std::optional<SecurityState> security_;
   IndirectObject* encryption_object_ = nullptr;
   bool encryption_failed_ = false;

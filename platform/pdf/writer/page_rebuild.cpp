@@ -2,18 +2,16 @@
 
 #include <cstdio>
 
+#include "platform/pdf/model/values.h"
 #include "platform/pdf/writer/annotation_output.h"
 #include "platform/pdf/writer/resources_output.h"
 
 namespace pdf::writer {
 namespace {
 
-// A box the handle holds (however it holds it: absent is false) as a new
-// array of four reals.
-template <class HeldBox>
-void set_box(Dictionary& dictionary, Heap& heap, const char* key, const HeldBox& box) {
-  if (box) dictionary.set(key, heap.array({heap.real(box->llx), heap.real(box->lly), heap.real(box->urx),
-                                           heap.real(box->ury)}));
+// A box the handle holds as an array of four reals.
+void set_box(Dictionary& dictionary, Document& document, const char* key, const Array* box) {
+  if (box != nullptr) dictionary.set(key, document.box_arrays().array_for(model::read_rectangle(*box), document.heap()));
 }
 
 }  // namespace
@@ -40,11 +38,11 @@ void rebuild_page(Document& document, model::Page& page) {
   if (page.LastModified) dictionary.set("LastModified", heap.string(date_text(*page.LastModified)));
   dictionary.set("Resources", rebuild_resources(page.resources, heap));
 
-  set_box(dictionary, heap, "CropBox", page.CropBox);
-  set_box(dictionary, heap, "MediaBox", page.MediaBox);
-  set_box(dictionary, heap, "BleedBox", page.BleedBox);
-  set_box(dictionary, heap, "TrimBox", page.TrimBox);
-  set_box(dictionary, heap, "ArtBox", page.ArtBox);
+  set_box(dictionary, document, "CropBox", page.CropBox);
+  set_box(dictionary, document, "MediaBox", page.MediaBox);
+  set_box(dictionary, document, "BleedBox", page.BleedBox);
+  set_box(dictionary, document, "TrimBox", page.TrimBox);
+  set_box(dictionary, document, "ArtBox", page.ArtBox);
 
   dictionary.set_if_present("BoxColorInfo", page.BoxColorInfo);
   dictionary.set_if_present("Contents", page.Contents);
