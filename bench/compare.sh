@@ -1,8 +1,8 @@
 #!/bin/bash
 # Times varobel against qpdf and mutool doing the same job (lock a PDF with
 # RC4-128, empty user password, no rights granted) and against a floor that only
-# reads standard input, runs RC4 over it once and writes it out, on large
-# generated inputs (2,000 text pages with object streams, 256 pages of images
+# maps the input file, runs RC4 over it once in 64 KiB blocks and writes each
+# block out, on large generated inputs (2,000 text pages with object streams, 256 pages of images
 # making 192 MiB, 50,000 small pages with a classic cross-reference table and
 # the same with object streams). Prints, per input, each one's median wall time and peak
 # memory, varobel's ratios and whether its targets are met:
@@ -100,7 +100,7 @@ command_for() {  # tool input output -> one shell command line
     qpdf) printf 'qpdf --allow-weak-crypto --encrypt "" %q 128 --print=none --modify=none --extract=n --annotate=n --form=n --assemble=n --accessibility=n --modify-other=n --use-aes=n -- %q %q' \
             "$peer_owner" "$2" "$3" ;;
     mutool) printf 'mutool clean -E rc4-128 -O %q -P -3904 %q %q' "$peer_owner" "$2" "$3" ;;
-    floor) printf '%q < %q > %q' "$floor" "$2" "$3" ;;
+    floor) printf '%q %q > %q' "$floor" "$2" "$3" ;;
   esac
 }
 
