@@ -62,12 +62,11 @@ int main(int argc, char** argv) {
   }
   const auto size = static_cast<std::size_t>(info.st_size);
   if (size == 0) return 0;  // mmap refuses an empty length; there is nothing to write
-  void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  // Every page is read once: mapping them all up front costs less than a
+  // fault for each.
+  void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
   if (mapped == MAP_FAILED) return fail("mapping", path);
   close(fd);
-  // Read once from front to back: let the kernel read ahead and map pages in
-  // large runs.
-  madvise(mapped, size, MADV_SEQUENTIAL);
   const auto* in = static_cast<const unsigned char*>(mapped);
 
   // A 128-bit key, as the filter's document key; its value does not matter.
