@@ -1,23 +1,31 @@
 #!/bin/bash
 # Times varobel against qpdf and mutool doing the same job (lock a PDF with
 # RC4-128, empty user password, no rights granted) and against a floor that only
-# reads standard input, runs RC4 over it once and writes it out, on large
-# generated inputs (2,000 text pages with object streams, 256 pages of images
-# making 192 MiB, 50,000 small pages with a classic cross-reference table and
-# the same with object streams). Prints, per input, each one's median wall time and peak
-# memory, varobel's ratios and whether its targets are met:
-#   time:   at most half the faster peer's, or 1.2 times the floor's, whichever is larger;
+# maps the input file, runs RC4 over it once in 64 KiB blocks and writes each
+# block out, on generated inputs: 2,000 text pages with object streams, 256
+# pages of images making 192 MiB, 50,000 small pages with a classic
+# cross-reference table and the same with object streams, 20,000 pages whose
+# own resources name the same ICCBased, CalRGB, Separation, DeviceN and Indexed
+# colour spaces, 50,000 small pages typeset by plain pdfTeX and the same
+# rewritten by qpdf with object streams, and a one-page file of about 1 KiB
+# whose time is mostly start-up. Prints, per input, each one's median wall time
+# and peak memory, varobel's ratios and whether its targets are met:
+#   time:   at most half the faster peer's, or 1.2 times the floor's, whichever
+#           is larger; on the colour-space input, at most half mutool's;
 #   memory: at most the input size plus a quarter plus 64 MiB, and on the
-#           50,000-page inputs below mutool's.
+#           page-heavy inputs (the 50,000-page, pdfTeX and colour-space ones)
+#           below mutool's.
 #
-#   bench/compare.sh            (as root, installs qpdf, mutool, hyperfine, time if missing)
+#   bench/compare.sh            (as root, installs qpdf, mutool, hyperfine, time
+#                                and pdfTeX with plain TeX if missing)
 #
-# Environment: VAROBEL_BENCH_RUNS (timed runs per command, default 5),
+# Environment: VAROBEL_BENCH_RUNS (timed runs per command, default 5; the
+# one-page input gets at least 100 after 10 warm-up runs),
 # VAROBEL_BENCH_TIMEOUT (seconds one run may take, default 600),
 # VAROBEL_BENCH_BINARY (a filter to time instead of building build/release/varobel),
-# VAROBEL_BENCH_ONLY (time only the inputs whose name holds this text).
+# VAROBEL_BENCH_ONLY (make and time only the inputs whose name holds this text).
 # Inputs are cached in build/bench-inputs/ and made again only when missing or
-# older than their generator. Exit status: 0 when varobel meets every target,
+# older than a generator. Exit status: 0 when varobel meets every target,
 # 1 when it misses one or fails, 2 when the bench itself cannot run.
 set -euo pipefail
 
@@ -26,7 +34,7 @@ runs="${VAROBEL_BENCH_RUNS:-5}"
 run_timeout="${VAROBEL_BENCH_TIMEOUT:-600}"
 inputs="$root/build/bench-inputs"
 work="$root/build/bench-compare"
-generator="$root/bench/generate/make_input.py"
+generators="$root/bench/generate"
 # A fixed placeholder for the peers' commands, used for benchmarking only.
 # varobel makes its own owner password and never shows it.
 peer_owner="bench-owner"
@@ -36,14 +44,20 @@ die() { say "compare.sh: $*"; exit 2; }
 
 # --- tools -------------------------------------------------------------------
 VAROBEL_WITH_PEERS=1 "$root/scripts/install-dependencies.sh" || die "missing dependencies"
-for tool in /usr/bin/time:time python3:python3; do
-  if ! command -v "${tool%%:*}" > /dev/null; then
-    [ "$(id -u)" = 0 ] || die "missing ${tool%%:*} (Debian package ${tool##*:}); run as root to install it"
-    apt-get update -qq >&2
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${tool##*:}" >&2
-  fi
-done
-for tool in qpdf mutool hyperfine g++ cmake timeout; do
+install_missing() {  # Debian package, then a command that succeeds when it is there
+  local package="$1"
+  shift
+  "$@" > /dev/null 2>&1 && return
+  [ "$(id -u)" = 0 ] || die "missing Debian package $package; run as root to install it"
+  apt-get update -qq >&2
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$package" >&2
+}
+install_missing time test -x /usr/bin/time
+install_missing python3 command -v python3
+# pdftex comes with texlive-binaries, but the format it starts from and plain
+# TeX itself with texlive-base.
+install_missing texlive-base kpsewhich -engine=pdftex pdftex.fmt plain.tex
+for tool in qpdf mutool hyperfine g++ cmake timeout pdftex; do
   command -v "$tool" > /dev/null || die "missing $tool"
 done
 mkdir -p "$inputs" "$work"
@@ -69,20 +83,30 @@ if [ ! -x "$floor" ] || [ "$root/bench/floor/rc4_floor.cpp" -nt "$floor" ]; then
 fi
 
 # --- inputs ------------------------------------------------------------------
-# name, generator arguments
+# name|targets of its own|generator and its arguments, the output file to come
+#   page-heavy: peak memory below mutool's
+#   half-mutool: wall time at most half mutool's, in place of the usual bound
+#   start-up: so quick that it takes many runs to time
 input_specs=(
-  "text-2000-objstm:text 2000 --object-streams"
-  "images-256:images 256"
-  "small-50000-classic:small 50000"
-  "small-50000-objstm:small 50000 --object-streams"
+  "text-2000-objstm||make_input.py text 2000 --object-streams"
+  "images-256||make_input.py images 256"
+  "small-50000-classic|page-heavy|make_input.py small 50000"
+  "small-50000-objstm|page-heavy|make_input.py small 50000 --object-streams"
+  "colour-20000|page-heavy half-mutool|make_input.py colour 20000"
+  "pdftex-50000-classic|page-heavy|make_pdftex.py 50000"
+  "pdftex-50000-objstm|page-heavy|make_pdftex.py 50000 --object-streams"
+  "one-page|start-up|make_input.py small 1"
 )
+selected=()
 for spec in "${input_specs[@]}"; do
-  name="${spec%%:*}"
+  IFS='|' read -r name _ generator <<< "$spec"
+  [[ "$name" == *"${VAROBEL_BENCH_ONLY:-}"* ]] || continue
+  selected+=("$spec")
   file="$inputs/$name.pdf"
-  if [ ! -s "$file" ] || [ "$generator" -nt "$file" ] || [ "$root/bench/generate/pdf_file.py" -nt "$file" ]; then
+  if [ ! -s "$file" ] || [ -n "$(find "$generators" -name '*.py' -newer "$file")" ]; then
     say "generating $name"
     # shellcheck disable=SC2086
-    PYTHONDONTWRITEBYTECODE=1 python3 "$generator" ${spec#*:} "$file"
+    PYTHONDONTWRITEBYTECODE=1 python3 "$generators"/$generator "$file"
     status=0
     qpdf --check "$file" > "$work/check.txt" 2>&1 || status=$?
     if [ "$status" != 0 ]; then
@@ -100,7 +124,7 @@ command_for() {  # tool input output -> one shell command line
     qpdf) printf 'qpdf --allow-weak-crypto --encrypt "" %q 128 --print=none --modify=none --extract=n --annotate=n --form=n --assemble=n --accessibility=n --modify-other=n --use-aes=n -- %q %q' \
             "$peer_owner" "$2" "$3" ;;
     mutool) printf 'mutool clean -E rc4-128 -O %q -P -3904 %q %q' "$peer_owner" "$2" "$3" ;;
-    floor) printf '%q < %q > %q' "$floor" "$2" "$3" ;;
+    floor) printf '%q %q > %q' "$floor" "$2" "$3" ;;
   esac
 }
 
@@ -128,16 +152,20 @@ results="$work/results.tsv"
 # Other work on the machine skews the times; the report shows how busy it was.
 load_before="$(cut -d ' ' -f 1 /proc/loadavg 2> /dev/null || echo "?")"
 tools=(varobel qpdf mutool floor)
-for spec in "${input_specs[@]}"; do
-  name="${spec%%:*}"
-  [[ "$name" == *"${VAROBEL_BENCH_ONLY:-}"* ]] || continue
+for spec in "${selected[@]}"; do
+  IFS='|' read -r name targets _ <<< "$spec"
   in="$inputs/$name.pdf"
   size=$(stat -c %s "$in")
   pages=$(qpdf --show-npages "$in")
+  input_runs="$runs" warmup=1
+  if [[ " $targets " == *" start-up "* ]]; then
+    input_runs=$((runs > 100 ? runs : 100)) warmup=10
+  fi
   say "timing $name ($((size / 1048576)) MiB, $pages pages)"
   for tool in "${tools[@]}"; do
     if [ "$tool" = varobel ] && [ -z "$varobel" ]; then
-      printf '%s\t%s\t%s\t%s\tnot built\t\t\t-\n' "$name" "$size" "$pages" "$tool" >> "$results"
+      printf '%s\t%s\t%s\t%s\t%s\t%s\tnot built\t\t\t-\n' "$name" "$targets" "$size" "$pages" "$input_runs" "$tool" \
+        >> "$results"
       continue
     fi
     out="$work/out-$tool.pdf"
@@ -163,28 +191,29 @@ for spec in "${input_specs[@]}"; do
     fi
     median=""
     if [ "$completed" = yes ]; then
-      hyperfine --shell=bash --runs "$runs" --warmup 1 --ignore-failure --style none --export-json "$work/time.json" \
+      hyperfine --shell=bash --runs "$input_runs" --warmup "$warmup" --ignore-failure --style none --export-json "$work/time.json" \
         "$cmd" > /dev/null 2>&1 &&
         median=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' \
           "$work/time.json")
     fi
     stderr_lines=$(wc -l < "$work/stderr-$tool.txt")
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$size" "$pages" "$tool" "$verdict" "$median" "$rss_kb" \
-      "$stderr_lines" >> "$results"
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$targets" "$size" "$pages" "$input_runs" "$tool" \
+      "$verdict" "$median" "$rss_kb" "$stderr_lines" >> "$results"
   done
   rm -f "$work"/out-*.pdf
 done
 
 # --- report ------------------------------------------------------------------
 load_after="$(cut -d ' ' -f 1 /proc/loadavg 2> /dev/null || echo "?")"
-python3 - "$results" "$runs" "$(nproc 2> /dev/null || echo "?")" "$load_before" "$load_after" << 'EOF'
+python3 - "$results" "$(nproc 2> /dev/null || echo "?")" "$load_before" "$load_after" << 'EOF'
 import sys
 
 MIB = 2**20
 rows = {}
 for line in open(sys.argv[1]):
-    name, size, pages, tool, verdict, median, rss, stderr_lines = line.rstrip("\n").split("\t")
-    rows.setdefault(name, {"size": int(size), "pages": int(pages), "tools": {}})
+    name, targets, size, pages, runs, tool, verdict, median, rss, stderr_lines = line.rstrip("\n").split("\t")
+    rows.setdefault(name, {"targets": targets.split(), "size": int(size), "pages": int(pages), "runs": runs,
+                           "tools": {}})
     rows[name]["tools"][tool] = {
         "verdict": verdict,
         "time": float(median) if median else None,
@@ -193,20 +222,28 @@ for line in open(sys.argv[1]):
     }
 
 def secs(t):
-    return "-" if t is None else f"{t:.3f} s"
+    return "-" if t is None else f"{t:.3f} s" if t >= 0.1 else f"{t * 1000:.2f} ms"
 
 def mebibytes(b):
     return "-" if b is None else f"{b / MIB:.1f} MiB"
 
+def size_text(b):
+    return f"{b / MIB:.1f} MiB" if b >= MIB else f"{b / 1024:.1f} KiB" if b >= 1024 else f"{b} bytes"
+
 def verdict(met):
     return "met" if met else "NOT MET"
 
+def peer_time(tools, peer):   # a peer's time counts only when its output passed the check
+    r = tools.get(peer, {})
+    return r.get("time") if r.get("verdict") == "ok" else None
+
 all_met = True
-print(f"median wall time of {sys.argv[2]} runs (hyperfine); peak memory: max RSS (GNU time)")
-print(f"machine: {sys.argv[3]} cores, load average {sys.argv[4]} before the runs, {sys.argv[5]} after")
+print("median wall time (hyperfine); peak memory: max RSS (GNU time)")
+print(f"machine: {sys.argv[2]} cores, load average {sys.argv[3]} before the runs, {sys.argv[4]} after")
 for name, row in rows.items():
     tools = row["tools"]
-    print(f"\n{name}: {row['size'] / MIB:.1f} MiB, {row['pages']} pages")
+    pages = f"{row['pages']} page" + ("s" if row["pages"] != 1 else "")
+    print(f"\n{name}: {size_text(row['size'])}, {pages}, {row['runs']} timed runs")
     print(f"  {'':8} {'wall':>9} {'peak memory':>12} {'stderr lines':>13}  output")
     for tool, r in tools.items():
         print(f"  {tool:8} {secs(r['time']):>9} {mebibytes(r['rss']):>12} {r['stderr']:>13}  {r['verdict']}")
@@ -218,8 +255,7 @@ for name, row in rows.items():
     t, rss = v["time"], v["rss"]
     bounds = []   # (limit, what it is)
     ratios = []
-    peers = sorted((tools[p]["time"], p) for p in ("qpdf", "mutool")
-                   if p in tools and tools[p]["time"] is not None and tools[p]["verdict"] == "ok")
+    peers = sorted((peer_time(tools, p), p) for p in ("qpdf", "mutool") if peer_time(tools, p) is not None)
     if peers:
         best, best_name = peers[0]
         ratios.append(f"{t / best:.2f}x the faster peer ({best_name})")
@@ -228,6 +264,11 @@ for name, row in rows.items():
     if floor:
         ratios.append(f"{t / floor:.2f}x the floor")
         bounds.append((1.2 * floor, "1.2x the floor's"))
+    mutool = peer_time(tools, "mutool")
+    if "half-mutool" in row["targets"]:
+        bounds = [(mutool / 2, "half mutool's")] if mutool else []
+        if mutool and peers[0][1] != "mutool":
+            ratios.append(f"{t / mutool:.2f}x mutool")
     if ratios:
         print("  varobel: " + ", ".join(ratios))
     if v["verdict"] != "ok":
@@ -238,7 +279,7 @@ for name, row in rows.items():
         limit, what = max(bounds)
         met = t <= limit
         all_met &= met
-        print(f"  time target:   <= {limit:.3f} s ({what}): {verdict(met)}")
+        print(f"  time target:   <= {secs(limit)} ({what}): {verdict(met)}")
     else:
         print("  time target:   no peer or floor time to compare with")
     limit = row["size"] * 1.25 + 64 * MIB
@@ -246,7 +287,7 @@ for name, row in rows.items():
     all_met &= met
     print(f"  memory target: <= {limit / MIB:.1f} MiB (input + a quarter + 64 MiB): {verdict(met)}")
     mutool_rss = tools.get("mutool", {}).get("rss")
-    if row["pages"] >= 50000 and mutool_rss is not None:
+    if "page-heavy" in row["targets"] and mutool_rss is not None:
         met = rss is not None and rss < mutool_rss
         all_met &= met
         print(f"  memory target: below mutool's {mutool_rss / MIB:.1f} MiB: {verdict(met)}")

@@ -5,6 +5,7 @@ same arguments (fixed seed, no dates).
   make_input.py text   PAGES OUT [--object-streams]  pages of compressed text, two links each
   make_input.py images PAGES OUT [--object-streams]  a 512x512 RGB image on each page (768 KiB)
   make_input.py small  PAGES OUT [--object-streams]  a one-line page: many objects, little data
+  make_input.py colour PAGES OUT [--object-streams]  shapes in five colour spaces that all pages share
 
 The file is written beside OUT and renamed into place, so an interrupted run
 never leaves a partial file that looks finished."""
@@ -14,6 +15,7 @@ import os
 import random
 import zlib
 
+from icc_profile import display_rgb_profile
 from pdf_file import PdfFile
 
 SEED = 20261214
@@ -36,8 +38,6 @@ class Document:
         self.pages = []          # (page number, page object without /Parent)
         self.font_regular = self.pdf.add_object(
             "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
-        self.font_serif = self.pdf.add_object(
-            "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>")
 
     def add_page(self, entries):
         number = self.pdf.reserve()
@@ -90,6 +90,8 @@ def words(rng, count):
 
 
 def make_text(doc, pages):
+    font_serif = doc.pdf.add_object(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>")
     for page in range(pages):
         lines = ["BT /F1 10 Tf 12 TL 72 740 Td"]
         lines.append("/F2 14 Tf %s Tj T* /F1 10 Tf" % pdf_string("Section %d" % (page + 1)))
@@ -107,7 +109,7 @@ def make_text(doc, pages):
         rotate = " /Rotate 90" if page % 50 == 49 else ""
         doc.add_page("/Resources << /Font << /F1 %d 0 R /F2 %d 0 R >> /ProcSet [/PDF /Text] >>"
                      " /Contents %d 0 R /Annots [%s]%s"
-                     % (doc.font_regular, doc.font_serif, contents,
+                     % (doc.font_regular, font_serif, contents,
                         " ".join("%d 0 R" % a for a in annots), rotate))
 
 
@@ -141,7 +143,58 @@ def make_small(doc, pages):
                      % (doc.font_regular, contents))
 
 
-KINDS = {"text": make_text, "images": make_images, "small": make_small}
+def add_colour_spaces(pdf):
+    """Adds one colour space of each kind that carries objects of its own;
+    returns their resource names and object numbers."""
+    profile = pdf.add_stream("<< /N 3 /Alternate /DeviceRGB /Filter /FlateDecode",
+                             zlib.compress(display_rgb_profile(), 6))
+    icc = pdf.add_object("[/ICCBased %d 0 R]" % profile)
+    cal_rgb = pdf.add_object(
+        "[/CalRGB << /WhitePoint [0.9505 1 1.089] /Gamma [2.2 2.2 2.2]"
+        " /Matrix [0.4124 0.2126 0.0193 0.3576 0.7152 0.1192 0.1805 0.0722 0.9505] >>]")
+    # An orange spot ink shown through CMYK: tint t -> 0, 0.6t, 0.95t, 0.
+    orange_tint = pdf.add_stream("<< /FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1 0 1]",
+                                 b"{ 0 exch dup 0.6 mul exch 0.95 mul 0 }")
+    separation = pdf.add_object("[/Separation /SpotOrange /DeviceCMYK %d 0 R]" % orange_tint)
+    # A green ink whose tint runs through two straight pieces of CMYK.
+    green_tint = pdf.add_object(
+        "<< /FunctionType 3 /Domain [0 1] /Bounds [0.5] /Encode [0 1 0 1] /Functions ["
+        "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0.5 0 0.6 0] /N 1 >> "
+        "<< /FunctionType 2 /Domain [0 1] /C0 [0.5 0 0.6 0] /C1 [0.9 0.1 1 0.2] /N 1 >>] >>")
+    green = pdf.add_object("[/Separation /SpotGreen /DeviceCMYK %d 0 R]" % green_tint)
+    device_n = pdf.add_object(
+        "[/DeviceN [/SpotGreen] /DeviceCMYK %d 0 R << /Subtype /NChannel /Colorants << /SpotGreen %d 0 R >>"
+        " /Process << /ColorSpace /DeviceCMYK /Components [/Cyan /Magenta /Yellow /Black] >> >>]"
+        % (green_tint, green))
+    palette = bytes(channel for i in range(256) for channel in (i, (i * 7) % 256, 255 - i))
+    lookup = pdf.add_stream("<< ", palette)
+    indexed = pdf.add_object("[/Indexed %d 0 R 255 %d 0 R]" % (icc, lookup))
+    return [("CS0", icc), ("CS1", cal_rgb), ("CS2", separation), ("CS3", device_n), ("CS4", indexed)]
+
+
+def tint(rng):
+    return "%.3f" % rng.random()
+
+
+def make_colour(doc, pages):
+    spaces = add_colour_spaces(doc.pdf)
+    names = " ".join("/%s %d 0 R" % space for space in spaces)
+    for page in range(pages):
+        content = "\n".join([
+            "/CS0 cs %s %s %s scn 72 560 220 160 re f" % (tint(doc.rng), tint(doc.rng), tint(doc.rng)),
+            "/CS1 cs %s %s %s scn 320 560 220 160 re f" % (tint(doc.rng), tint(doc.rng), tint(doc.rng)),
+            "/CS2 cs %s scn 72 360 220 160 re f" % tint(doc.rng),
+            "/CS3 CS %s SCN 6 w 323 363 214 154 re S" % tint(doc.rng),
+            "/CS4 cs %d scn 72 160 468 160 re f" % doc.rng.randrange(256),
+            "0 g BT /F1 18 Tf 72 740 Td %s Tj ET" % pdf_string("Colour plate %d" % (page + 1)),
+        ]).encode("latin-1")
+        contents = doc.pdf.add_stream("<< /Filter /FlateDecode", zlib.compress(content, 6))
+        resources = doc.pdf.add_object("<< /ColorSpace << %s >> /Font << /F1 %d 0 R >> /ProcSet [/PDF /Text] >>"
+                                       % (names, doc.font_regular))
+        doc.add_page("/Resources %d 0 R /Contents %d 0 R" % (resources, contents))
+
+
+KINDS = {"text": make_text, "images": make_images, "small": make_small, "colour": make_colour}
 
 
 def main():
