@@ -191,8 +191,10 @@ for spec in "${selected[@]}"; do
     fi
     median=""
     if [ "$completed" = yes ]; then
+      # exec: for a command with redirections bash forks first, a cost that
+      # the filter and the floor would pay and the peers not.
       hyperfine --shell=bash --runs "$input_runs" --warmup "$warmup" --ignore-failure --style none --export-json "$work/time.json" \
-        "$cmd" > /dev/null 2>&1 &&
+        "exec $cmd" > /dev/null 2>&1 &&
         median=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' \
           "$work/time.json")
     fi
