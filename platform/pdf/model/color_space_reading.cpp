@@ -38,16 +38,20 @@ bool is_device(ColorSpaceFamily family) {
          family == ColorSpaceFamily::DeviceCMYK;
 }
 
+// The family a colour space written as a bare name stands for: a device
+// family or Pattern; the other families need their parameters.
+std::optional<ColorSpaceFamily> bare_name_family(std::string_view name) {
+  const auto family = family_by_name(name);
+  if (family && (is_device(*family) || *family == ColorSpaceFamily::Pattern)) return family;
+  return std::nullopt;
+}
+
 // The family an Indexed base declares, as it stands: a device or Pattern
 // name (held directly or by an indirect object), or the first name of an
 // array that a family reader would take; else none.
 std::optional<ColorSpaceFamily> declared_family(Object* base) {
   if (auto* indirect = as<IndirectObject>(base)) base = indirect->body;
-  if (const auto* name = as<Name>(base)) {
-    const auto family = family_by_name(name->bytes);
-    if (family && (is_device(*family) || *family == ColorSpaceFamily::Pattern)) return family;
-    return std::nullopt;
-  }
+  if (const auto* name = as<Name>(base)) return bare_name_family(name->bytes);
   const auto* array = as<Array>(base);
   if (array == nullptr || array->elements.empty()) return std::nullopt;
   const auto* first = as<Name>(array->elements.front());
@@ -159,8 +163,8 @@ ColorSpace ColorSpaceReader::read_record(Object* object, int depth) {
     if (!is(object, Kind::name) && !is(object, Kind::array)) throw Error("Type error");
   }
   if (const auto* name = as<Name>(object)) {
-    const auto family = family_by_name(name->bytes);
-    if (!family || !(is_device(*family) || *family == ColorSpaceFamily::Pattern)) throw Error("Unknown colorspace");
+    const auto family = bare_name_family(name->bytes);
+    if (!family) throw Error("Unknown colorspace");
     ColorSpace color_space;
     color_space.family = *family;
     return color_space;

@@ -127,14 +127,17 @@ Function FunctionReader::read_record(Object* object, int depth) {
     return function;
   }
   if (function.type != 3) throw Error("Invalid function type");
+  read_stitching(*dictionary, function, depth);
+  return function;
+}
 
-  // Stitching.
-  const Array* domain = resolved_array(*dictionary, "Domain");
+void FunctionReader::read_stitching(const Dictionary& dictionary, Function& function, int depth) {
+  const Array* domain = resolved_array(dictionary, "Domain");
   if (domain == nullptr) throw Error(kMissing);
   if (domain->elements.size() != 2) throw Error("Invalid domain range");
   function.domain = numbers_strict(*domain);
-  function.range = optional_range(*dictionary);
-  const Array* functions = resolved_array(*dictionary, "Functions");
+  function.range = optional_range(dictionary);
+  const Array* functions = resolved_array(dictionary, "Functions");
   if (functions == nullptr) throw Error(kMissing);
   function.functions.reserve(functions->elements.size());
   int height = 1;
@@ -144,15 +147,14 @@ Function FunctionReader::read_record(Object* object, int depth) {
     function.functions.push_back(sub_function);
   }
   function.height = static_cast<std::uint8_t>(height);
-  const Array* bounds = resolved_array(*dictionary, "Bounds");
+  const Array* bounds = resolved_array(dictionary, "Bounds");
   if (bounds == nullptr) throw Error(kMissing);
   function.bounds = numbers_strict(*bounds);
   if (function.bounds.size() + 1 != function.functions.size()) throw Error("Range check");
-  const Array* encode = resolved_array(*dictionary, "Encode");
+  const Array* encode = resolved_array(dictionary, "Encode");
   if (encode == nullptr) throw Error(kMissing);
   function.encode = numbers_strict(*encode);
   if (function.encode->size() != 2 * function.functions.size()) throw Error("Range check");
-  return function;
 }
 
 }  // namespace pdf::model

@@ -17,6 +17,8 @@ class FunctionReader {
 
  private:
   Function read_record(Object* object, int depth);
+  // Type 3: its sub-functions are read one level deeper.
+  void read_stitching(const Dictionary& dictionary, Function& function, int depth);
 
   RecordCache<Function> cache_;
 };
