@@ -11,12 +11,14 @@
 #include "tests/support/command.h"
 #include "tests/support/filter_run.h"
 #include "tests/support/pdf_builder.h"
+#include "tests/support/written_document.h"
 
 namespace {
 
 using pdf::testing::CommandResult;
 using pdf::testing::filter_path;
 using pdf::testing::lock;
+using pdf::testing::messages;
 using pdf::testing::PdfBuilder;
 using pdf::testing::read_file;
 using pdf::testing::run_command;
@@ -30,23 +32,6 @@ std::string saved(std::string_view bytes, std::string_view name) {
   const std::string path = temporary_path(name);
   write_file(path, bytes);
   return path;
-}
-
-// The messages of standard error: each line is "YYYY/MM/DD HH:MM:SS " and
-// the message; a line in another form is kept whole, so a comparison fails.
-std::vector<std::string> messages(const std::string& standard_error) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < standard_error.size()) {
-    std::size_t end = standard_error.find('\n', start);
-    if (end == std::string::npos) end = standard_error.size();
-    const std::string line = standard_error.substr(start, end - start);
-    const bool dated = line.size() >= 20 && line[4] == '/' && line[7] == '/' && line[10] == ' ' &&
-                       line[13] == ':' && line[16] == ':' && line[19] == ' ';
-    lines.push_back(dated ? line.substr(20) : line);
-    start = end + 1;
-  }
-  return lines;
 }
 
 // A document of text pages "Page 1", "Page 2", ... under one page tree node,
@@ -153,6 +138,7 @@ TEST(LockedDocument, RealDocumentsShowTheSamePages) {
     const CommandResult run = lock(read_file(in_path));
     ASSERT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.standard_error, "");
+    pdf::testing::expect_references_name_written_objects(run.standard_output);
     const std::string out_path = saved(run.standard_output, name + ".pdf");
     const CommandResult check = run_command("qpdf --check --password= '" + out_path + "'");
     EXPECT_EQ(check.exit_status, 0) << check.standard_output << check.standard_error;

@@ -90,7 +90,15 @@ void append_literal_string(std::string_view bytes, std::string& out) {
 
 namespace {
 
-void append_number_reference(std::uint32_t position, std::string& out) {
+// An object of the document as a value: its output number and " 0 R". One
+// outside the writer's object list has no number (0), and a reference must
+// name an object that the file holds: it is written null, which is what
+// readers make of a reference to a missing object.
+void append_object_as_value(std::uint32_t position, std::string& out) {
+  if (position == 0) {
+    out.append("null");
+    return;
+  }
   append_integer(position, out);
   out.append(" 0 R");
 }
@@ -136,10 +144,10 @@ void append_value(const Object* object, std::string& out) {
       break;
     }
     case Kind::indirect_object:
-      append_number_reference(static_cast<const IndirectObject*>(object)->output_position, out);
+      append_object_as_value(static_cast<const IndirectObject*>(object)->output_position, out);
       break;
     case Kind::stream:
-      append_number_reference(static_cast<const Stream*>(object)->output_position, out);
+      append_object_as_value(static_cast<const Stream*>(object)->output_position, out);
       break;
   }
 }

@@ -11,7 +11,8 @@
 namespace pdf {
 
 // Appends the output form of a value. An indirect object or stream met as a
-// value is written "N 0 R" with its output position.
+// value is written "N 0 R" with its output position, or null when it has none
+// (it is not among the objects written).
 void append_output_form(const Object* object, std::string& out);
 std::string output_form(const Object* object);
 

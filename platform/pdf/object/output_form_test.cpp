@@ -130,6 +130,14 @@ TEST(OutputFormTest, ContainersAndObjectsAsValues) {
   pages->set("Count", heap.integer(1));
   EXPECT_EQ(output_form(pages), "<</Type /Pages/Kids [5 0 R]/Count 1>>");
 
+  // One that is not written has no number: a value naming it is written null,
+  // in a dictionary entry and in an array alike.
+  Dictionary* refused = heap.dictionary();
+  refused->set("Parent", heap.indirect(9, 0, heap.array({heap.integer(1)})));
+  refused->set("Annots", heap.array({heap.indirect(0, 0, heap.dictionary()), page}));
+  refused->set("Thumb", heap.stream(41, 0, heap.dictionary(), ""));
+  EXPECT_EQ(output_form(refused), "<</Parent null/Annots [null 5 0 R]/Thumb null>>");
+
   Dictionary* box = heap.dictionary();
   box->set("A B", heap.array({heap.real(0), heap.integer(0), heap.real(612), heap.string("x")}));
   EXPECT_EQ(output_form(box), "<</A#20B [0.000000 0 612.000000 (x)]>>");
