@@ -52,7 +52,7 @@ std::string widget_of_a_field() {
 struct Case {
   const char* name;
   std::string input;
-  std::vector<std::string> messages;
+  std::vector<std::string> warnings;
   std::string page_tree;  // object 3, the writer's page tree root
   std::string body;       // the written body of the object the case is about
 };
@@ -71,7 +71,7 @@ TEST(WrittenReferences, EveryReferenceNamesAWrittenObject) {
     SCOPED_TRACE(c.name);
     const CommandResult run = lock(c.input);
     ASSERT_EQ(run.exit_status, 0) << run.standard_error;
-    EXPECT_EQ(messages(run.standard_error), c.messages);
+    EXPECT_EQ(messages(run.standard_error), c.warnings);
 
     pdf::testing::expect_references_name_written_objects(run.standard_output);
     const pdf::testing::WrittenDocument written = pdf::testing::read_written_document(run.standard_output);

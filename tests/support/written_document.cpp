@@ -84,10 +84,9 @@ std::vector<WrittenReference> references_in(std::string_view body) {
   std::vector<WrittenReference> references;
   for (std::size_t i = 2; i < tokens.size(); ++i) {
     if (tokens[i] != "R" || !is_number(tokens[i - 2]) || !is_number(tokens[i - 1])) continue;
-    std::size_t at = 0;
-    const std::int64_t number = integer_at(tokens[i - 2], at);
-    at = 0;
-    references.push_back({number, integer_at(tokens[i - 1], at)});
+    std::size_t number_at = 0;
+    std::size_t generation_at = 0;
+    references.push_back({integer_at(tokens[i - 2], number_at), integer_at(tokens[i - 1], generation_at)});
   }
   return references;
 }
@@ -101,7 +100,9 @@ void expect_references_name_written_objects(std::string_view pdf) {
           << where << " refers to " << reference.number << " " << reference.generation << " R: " << body;
     }
   };
-  for (std::int64_t i = 0; i < size; ++i) check(document.bodies[static_cast<std::size_t>(i)], "object " + std::to_string(i + 1));
+  for (std::size_t i = 0; i < document.bodies.size(); ++i) {
+    check(document.bodies[i], "object " + std::to_string(i + 1));
+  }
   check(document.trailer, "the trailer");
 }
 
